@@ -1,0 +1,48 @@
+#pragma once
+// A free-standing item list: unsorted, accepting duplicates, with cheap insertion anywhere.
+//
+// Items never move once stored; the list order is kept as pieces of 16-bit slot numbers, so an
+// insertion shifts at most one short piece instead of every later item. A sort that inserts
+// each item at the place a binary search found thus costs little beyond its comparisons.
+
+#include "TStrings.h"
+
+#include <vector>
+
+class TStringList final : public TStrings {
+public:
+    TStringList() = default;
+
+    int Count() const override { return FCount; }
+    const std::string& Strings(int index) const override;
+    std::int32_t Data(int index) const override;
+    void Delete(int index) override;
+    void Clear() override;
+
+protected:
+    void InsertItem(int index, std::string text, std::int32_t data) override;
+
+private:
+    struct Item {
+        std::string Text;
+        std::int32_t Data = 0;
+    };
+    using Slot = std::uint16_t;
+    struct Place {
+        std::size_t Piece;
+        std::size_t Offset;
+    };
+
+    // A piece is split in two when it grows past this many slots.
+    static constexpr std::size_t PieceLimit = 512;
+
+    const Item& At(int index) const;
+    Place Locate(int index) const;
+    Slot StoreItem(std::string text, std::int32_t data);
+
+    std::vector<Item> FItems;                 // storage, indexed by slot
+    std::vector<Slot> FFreeSlots;             // slots of deleted items, reused first
+    std::vector<std::vector<Slot>> FPieces;   // the list order, piece by piece
+    std::vector<int> FPieceStart;             // list index of each piece's first item
+    int FCount = 0;
+};

@@ -1,0 +1,66 @@
+#include "TStrings.h"
+
+#include "Exceptions.h"
+#include "Messages.h"
+
+int TStrings::Add(std::string_view text, std::int32_t data)
+{
+    const int index = Count();
+    Insert(index, text, data);
+    return index;
+}
+
+void TStrings::Insert(int index, std::string_view text, std::int32_t data)
+{
+    CheckIndex(index, Count() + 1);
+    CheckRoom();
+    InsertItem(index, ItemText(text), data);
+}
+
+void TStrings::Assign(const TStrings& source)
+{
+    if (&source == this)
+        return;
+    BeginUpdate();
+    try {
+        Clear();
+        for (int i = 0; i < source.Count(); ++i)
+            Add(source.Strings(i), source.Data(i));
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TStrings::BeginUpdate()
+{
+    if (FUpdateCount++ == 0)
+        SetUpdateState(true);
+}
+
+void TStrings::EndUpdate()
+{
+    if (--FUpdateCount == 0)
+        SetUpdateState(false);
+}
+
+std::string TStrings::ItemText(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    return std::string(text.substr(0, MaxTextLength));
+}
+
+void TStrings::SetUpdateState(bool) {}
+
+void TStrings::CheckIndex(int index, int limit)
+{
+    if (index < 0 || index >= limit)
+        throw EListError(std::string(SListIndexError));
+}
+
+void TStrings::CheckRoom() const
+{
+    if (Count() >= MaxCount)
+        throw EOutOfResources(std::string(SInsertLineError));
+}

@@ -1,0 +1,111 @@
+#include "Exceptions.h"
+#include "TStringList.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::int32_t>>;
+
+Pairs Contents(const TStrings& list)
+{
+    Pairs contents;
+    for (int i = 0; i < list.Count(); ++i)
+        contents.emplace_back(list.Strings(i), list.Data(i));
+    return contents;
+}
+
+} // namespace
+
+// Random inserts and deletes, many more than one piece holds, against a plain vector.
+TEST(TStringList, InsertAndDeleteAnywhereKeepOrderAndData)
+{
+    TStringList list;
+    Pairs model;
+    std::mt19937 random(7);
+    for (int step = 0; step < 6000; ++step) {
+        const bool remove = !model.empty() && random() % 3 == 0;
+        if (remove) {
+            const int at = static_cast<int>(random() % model.size());
+            list.Delete(at);
+            model.erase(model.begin() + at);
+        } else {
+            const int at = static_cast<int>(random() % (model.size() + 1));
+            const std::string text = "item " + std::to_string(step);
+            list.Insert(at, text, step);
+            model.insert(model.begin() + at, {text, step});
+        }
+    }
+    EXPECT_EQ(Contents(list), model);
+    list.Add("last");
+    EXPECT_EQ(list.Strings(list.Count() - 1), "last");
+    EXPECT_EQ(list.Data(list.Count() - 1), 0);
+}
+
+TEST(TStringList, AcceptsDuplicatesAndKeepsInsertionOrder)
+{
+    TStringList list;
+    list.Add("b");
+    list.Add("a");
+    list.Add("b");
+    EXPECT_EQ(Contents(list), (Pairs{{"b", 0}, {"a", 0}, {"b", 0}}));
+}
+
+TEST(TStringList, CutsTextsAtZeroByteAndAt255Bytes)
+{
+    TStringList list;
+    list.Add(std::string("ab\0cd", 5));
+    list.Add(std::string(300, 'x'));
+    list.Add(std::string(255, 'y'));
+    EXPECT_EQ(list.Strings(0), "ab");
+    EXPECT_EQ(list.Strings(1), std::string(255, 'x'));
+    EXPECT_EQ(list.Strings(2), std::string(255, 'y'));
+}
+
+TEST(TStringList, IndexOutsideTheListRaisesListError)
+{
+    TStringList list;
+    list.Add("only");
+    for (const int index : {-1, 1, 32767})
+        EXPECT_THROW(list.Strings(index), EListError) << index;
+    EXPECT_THROW(list.Data(1), EListError);
+    EXPECT_THROW(list.Delete(1), EListError);
+    EXPECT_THROW(list.Insert(2, "x"), EListError);
+    EXPECT_THROW(list.Insert(-1, "x"), EListError);
+    try {
+        list.Delete(-1);
+        FAIL();
+    } catch (const EListError& error) {
+        EXPECT_EQ(error.Message(), "List index out of bounds");
+    }
+    EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(TStringList, HoldsAtMost32767ItemsAndRefusesTheNextUnchanged)
+{
+    TStringList list;
+    for (int i = 0; i < TStrings::MaxCount; ++i)
+        list.Add("x");
+    try {
+        list.Insert(0, "one too many");
+        FAIL();
+    } catch (const EOutOfResources& error) {
+        EXPECT_EQ(error.Message(), "Unable to insert a line");
+    }
+    EXPECT_EQ(list.Count(), TStrings::MaxCount);
+    EXPECT_EQ(list.Strings(0), "x");
+}
+
+TEST(TStringList, AssignReplacesContentsWithTextsAndData)
+{
+    TStringList source;
+    source.Add("one", 1);
+    source.Add("two", 2);
+    TStringList target;
+    target.Add("old");
+    target.Assign(source);
+    EXPECT_EQ(Contents(target), Contents(source));
+}

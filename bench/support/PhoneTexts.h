@@ -1,0 +1,12 @@
+#pragma once
+// The texts the benchmarks work on, made from a fixed seed so that every run sees the same.
+
+#include <string>
+#include <vector>
+
+// Phone-list-like entries: mixed-case names with a number, about 19 characters, about 3 % of
+// them exact duplicates of an earlier entry.
+std::vector<std::string> PhoneListTexts(std::size_t count = 32767);
+
+// Texts that all share a 200-character prefix and differ only after it.
+std::vector<std::string> SharedPrefixTexts(std::size_t count = 32767);

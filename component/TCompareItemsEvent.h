@@ -1,0 +1,11 @@
+#pragma once
+// The sorting list box's comparison event: a member function bound to an object, or empty.
+// Control is the list box that asks; the handler sets leg negative when S1 goes before S2,
+// zero when they rank equal and positive when S1 goes after S2.
+
+#include "TMethodEvent.h"
+
+#include <string>
+
+using TCompareItemsEvent = TMethodEvent<TWinControl* /*Control*/, const std::string& /*S1*/,
+                                        const std::string& /*S2*/, int& /*leg*/>;

@@ -1,0 +1,39 @@
+#pragma once
+// A list box that sorts its own items. Assigning its comparison event OnCompare switches the
+// system's own sorting off and re-sorts the items at once, by a binary insertion sort that asks
+// the event (or, when it is empty, the locale comparison) which of two texts comes first. Each
+// item's data value travels with its text. The control also expands tabs in its items and
+// carries its version number in About.
+
+#include "TCompareItemsEvent.h"
+#include "TListBox.h"
+
+#include <cstdint>
+
+class TQuorvel : public TListBox {
+    Q_OBJECT
+
+public:
+    explicit TQuorvel(QObject* owner);
+
+    const TCompareItemsEvent& OnCompare() const { return FOnCompare; }
+    // Stores the event and sorts, on every assignment.
+    void SetOnCompare(const TCompareItemsEvent& value);
+
+    // The control's version number. Every creation of the window sets it to the version
+    // again, so a value written here lasts until then.
+    double About() const { return FAbout; }
+    void SetAbout(double value) { FAbout = value; }
+
+    // Which of two texts comes first: the event's answer, or the locale comparison when the
+    // event is empty. A result outside 16 bits keeps its sign.
+    std::int16_t CompareItems(const std::string& S1, const std::string& S2);
+    void SortItems();
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+
+private:
+    double FAbout;
+    TCompareItemsEvent FOnCompare;
+};

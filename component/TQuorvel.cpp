@@ -36,7 +36,7 @@ std::int16_t TQuorvel::CompareItems(const std::string& S1, const std::string& S2
         FOnCompare(this, S1, S2, leg);
         return Narrow(leg);
     }
-    return Narrow(lstrcmp(S1.c_str(), S2.c_str()));
+    return Narrow(lstrcmp(S1, S2));
 }
 
 void TQuorvel::SortItems()

@@ -2,10 +2,14 @@
 
 #include "CodePage.h"
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -38,23 +42,57 @@ std::unique_ptr<UCollator, CollatorCloser> OpenCollator()
     return collator;
 }
 
-// Length of a zero-terminated text, and whether all of it is ASCII (then it is UTF-8 as well).
-std::size_t MeasureAscii(const char* text, bool& ascii)
+// The bits of the text's bytes ORed together, eight bytes at a time (the check for bytes beyond
+// ASCII runs on every comparison, so it must cost little next to the collation itself).
+std::uint64_t OrOfBytes(const char* text, std::size_t length)
 {
-    unsigned char seen = 0;
-    std::size_t length = 0;
-    for (; text[length] != '\0'; ++length)
-        seen |= static_cast<unsigned char>(text[length]);
-    ascii = (seen & 0x80) == 0;
-    return length;
+    constexpr std::size_t Word = sizeof(std::uint64_t);
+    std::uint64_t bits = 0;
+    std::uint64_t word;
+    if (length < Word) {
+        for (std::size_t at = 0; at < length; ++at)
+            bits |= static_cast<unsigned char>(text[at]);
+        return bits;
+    }
+    for (std::size_t at = 0; at + Word <= length; at += Word) {
+        std::memcpy(&word, text + at, Word);
+        bits |= word;
+    }
+    std::memcpy(&word, text + length - Word, Word);
+    return bits | word;
 }
 
-std::u16string Widen(const char* text, std::size_t length)
+// Texts with bytes beyond ASCII are widened from the code page to UTF-16, on the stack for
+// texts of item length.
+UCollationResult CompareWidened(const UCollator* collator, std::string_view s1, std::string_view s2)
 {
-    std::u16string wide(length, u'\0');
-    for (std::size_t i = 0; i < length; ++i)
-        wide[i] = AnsiCharToUnicode(static_cast<unsigned char>(text[i]));
-    return wide;
+    constexpr std::size_t OnStack = 2 * 256;
+    std::array<char16_t, OnStack> stackBuffer;
+    std::u16string heapBuffer;
+    char16_t* wide = stackBuffer.data();
+    if (s1.size() + s2.size() > OnStack) {
+        heapBuffer.resize(s1.size() + s2.size());
+        wide = heapBuffer.data();
+    }
+    char16_t* out = wide;
+    for (const std::string_view text : {s1, s2})
+        for (const char byte : text)
+            *out++ = AnsiCharToUnicode(static_cast<unsigned char>(byte));
+    return ucol_strcoll(collator, wide, static_cast<int32_t>(s1.size()), wide + s1.size(),
+                        static_cast<int32_t>(s2.size()));
+}
+
+// Both texts are zero-terminated at their length. Inlined into both entry points: a call less
+// on every comparison.
+[[gnu::always_inline]] inline int Compare(const char* s1, std::size_t length1, const char* s2, std::size_t length2)
+{
+    const UCollator* collator = SystemCollator();
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    if (((OrOfBytes(s1, length1) | OrOfBytes(s2, length2)) & HighBits) != 0)
+        return CompareWidened(collator, {s1, length1}, {s2, length2});
+    // ASCII is UTF-8 as well. ICU finds the terminators faster than it walks given lengths.
+    UErrorCode status = U_ZERO_ERROR;
+    return ucol_strcollUTF8(collator, s1, -1, s2, -1, &status);
 }
 
 } // namespace
@@ -67,21 +105,10 @@ const UCollator* SystemCollator()
 
 int lstrcmp(const char* s1, const char* s2)
 {
-    const UCollator* collator = SystemCollator();
-    bool ascii1 = false;
-    bool ascii2 = false;
-    const std::size_t length1 = MeasureAscii(s1, ascii1);
-    const std::size_t length2 = MeasureAscii(s2, ascii2);
-    UCollationResult result;
-    if (ascii1 && ascii2) {
-        UErrorCode status = U_ZERO_ERROR;
-        result = ucol_strcollUTF8(collator, s1, static_cast<int32_t>(length1), s2,
-                                  static_cast<int32_t>(length2), &status);
-    } else {
-        const std::u16string wide1 = Widen(s1, length1);
-        const std::u16string wide2 = Widen(s2, length2);
-        result = ucol_strcoll(collator, wide1.data(), static_cast<int32_t>(wide1.size()), wide2.data(),
-                              static_cast<int32_t>(wide2.size()));
-    }
-    return static_cast<int>(result);
+    return Compare(s1, std::strlen(s1), s2, std::strlen(s2));
+}
+
+int lstrcmp(const std::string& s1, const std::string& s2)
+{
+    return Compare(s1.c_str(), s1.size(), s2.c_str(), s2.size());
 }

@@ -6,7 +6,11 @@
 
 #include <unicode/ucol.h>
 
+#include <string>
+
 int lstrcmp(const char* s1, const char* s2);
+// The same comparison of two texts that hold no zero byte, sparing the measuring of their length.
+int lstrcmp(const std::string& s1, const std::string& s2);
 
 // The collator lstrcmp uses, opened on first use for the locale of that moment.
 const UCollator* SystemCollator();

@@ -9,7 +9,7 @@ namespace {
 
 bool ComesBefore(const std::string& a, const std::string& b)
 {
-    return lstrcmp(a.c_str(), b.c_str()) < 0;
+    return lstrcmp(a, b) < 0;
 }
 
 } // namespace

@@ -19,11 +19,14 @@ const TStringList::Item& TStringList::At(int index) const
     return FItems[FPieces[place.Piece][place.Offset]];
 }
 
-// The piece holding index, or for index == Count() the end of the last piece.
+// The piece holding index, or for index == Count() the end of the last piece. Pieces are few
+// (see PieceLimit), so counting the pieces that start at or before index, without a branch,
+// beats a binary search over their starts.
 TStringList::Place TStringList::Locate(int index) const
 {
-    const auto after = std::upper_bound(FPieceStart.begin(), FPieceStart.end(), index);
-    const auto piece = static_cast<std::size_t>(after - FPieceStart.begin()) - 1;
+    std::size_t piece = 0;
+    for (std::size_t next = 1; next < FPieceStart.size(); ++next)
+        piece += FPieceStart[next] <= index;
     return {piece, static_cast<std::size_t>(index - FPieceStart[piece])};
 }
 
@@ -77,11 +80,39 @@ void TStringList::Delete(int index)
 
     FItems[slot] = Item{};
     FFreeSlots.push_back(slot);
-    if (piece.empty() && FPieces.size() > 1) {
-        const auto at = static_cast<std::ptrdiff_t>(place.Piece);
-        FPieces.erase(FPieces.begin() + at);
-        FPieceStart.erase(FPieceStart.begin() + at);
-    }
+    MergeSmallPieces(place.Piece);
+}
+
+// Keeps the pieces few whatever the order of insertions and deletions: a piece joins a
+// neighbour when both together fill at most half a piece, and an empty piece goes. Then any
+// two neighbours hold more than half a piece, so a full list has at most 4 * MaxCount /
+// PieceLimit + 1 pieces.
+void TStringList::MergeSmallPieces(std::size_t piece)
+{
+    const auto fitTogether = [&](std::size_t first) {
+        return FPieces[first].size() + FPieces[first + 1].size() <= PieceLimit / 2;
+    };
+    if (piece + 1 < FPieces.size() && fitTogether(piece))
+        JoinWithNext(piece);
+    else if (piece > 0 && fitTogether(piece - 1))
+        JoinWithNext(piece - 1);
+    else if (FPieces[piece].empty() && FPieces.size() > 1)
+        ErasePiece(piece);
+}
+
+void TStringList::JoinWithNext(std::size_t piece)
+{
+    auto& joined = FPieces[piece];
+    const auto& next = FPieces[piece + 1];
+    joined.insert(joined.end(), next.begin(), next.end());
+    ErasePiece(piece + 1);
+}
+
+void TStringList::ErasePiece(std::size_t piece)
+{
+    const auto at = static_cast<std::ptrdiff_t>(piece);
+    FPieces.erase(FPieces.begin() + at);
+    FPieceStart.erase(FPieceStart.begin() + at);
 }
 
 void TStringList::Clear()

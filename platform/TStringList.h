@@ -33,12 +33,17 @@ private:
         std::size_t Offset;
     };
 
-    // A piece is split in two when it grows past this many slots.
-    static constexpr std::size_t PieceLimit = 512;
+    // A piece is split in two when it grows past this many slots. Large pieces keep locating an
+    // index cheap (a full list has a few dozen pieces at most); shifting the slots of one piece
+    // on an insertion still costs little next to a comparison.
+    static constexpr std::size_t PieceLimit = 4096;
 
     const Item& At(int index) const;
     Place Locate(int index) const;
     Slot StoreItem(std::string text, std::int32_t data);
+    void MergeSmallPieces(std::size_t piece);
+    void JoinWithNext(std::size_t piece);
+    void ErasePiece(std::size_t piece);
 
     std::vector<Item> FItems;                 // storage, indexed by slot
     std::vector<Slot> FFreeSlots;             // slots of deleted items, reused first

@@ -53,10 +53,9 @@ std::string TStrings::ItemText(std::string_view text)
 
 void TStrings::SetUpdateState(bool) {}
 
-void TStrings::CheckIndex(int index, int limit)
+void TStrings::RaiseIndexError()
 {
-    if (index < 0 || index >= limit)
-        throw EListError(std::string(SListIndexError));
+    throw EListError(std::string(SListIndexError));
 }
 
 void TStrings::CheckRoom() const

@@ -49,11 +49,17 @@ protected:
     // Called when redrawing is first suspended and when it is finally resumed.
     virtual void SetUpdateState(bool updating);
 
-    // EListError unless 0 <= index < limit.
-    static void CheckIndex(int index, int limit);
+    // EListError unless 0 <= index < limit. Inline: every access of an item checks its index.
+    static void CheckIndex(int index, int limit)
+    {
+        if (index < 0 || index >= limit)
+            RaiseIndexError();
+    }
     // EOutOfResources when the list is full.
     void CheckRoom() const;
 
 private:
+    [[noreturn]] static void RaiseIndexError();
+
     int FUpdateCount = 0;
 };

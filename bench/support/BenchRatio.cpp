@@ -103,7 +103,17 @@ void AddTimeRatioGoal(std::string name, std::string measured, std::string refere
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
+
+    // Defaults; a flag given on the command line comes later and wins. The repetitions of all
+    // benchmarks run interleaved in random order, so that a slow spell of a shared machine falls
+    // on a measured benchmark and its reference alike. The table goes without colour codes, which
+    // would otherwise run into the first RATIO line and hide it from a search for "^RATIO".
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char noColour[] = "--benchmark_color=false";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, {interleave, noColour});
+    int argumentCount = static_cast<int>(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

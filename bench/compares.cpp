@@ -1,0 +1,86 @@
+// How many comparisons the sorting list box's binary insertion sort makes, over the fewest any
+// comparison sort needs on average (log2 n!), and over the bound the binary search promises:
+// at most floor(log2 k) + 1 comparisons to place an item among k placed ones.
+
+#include "BenchRatio.h"
+#include "PhoneTexts.h"
+
+#include "Lstrcmp.h"
+#include "TQuorvel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <cmath>
+
+namespace {
+
+// The empty event's order (lstrcmp), counting every call.
+class CountingComparison {
+public:
+    void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg)
+    {
+        ++FCount;
+        leg = lstrcmp(S1, S2);
+    }
+    long Count() const { return FCount; }
+
+private:
+    long FCount = 0;
+};
+
+double Log2Factorial(std::size_t n)
+{
+    return std::lgamma(static_cast<double>(n) + 1.0) / std::log(2.0);
+}
+
+double BinarySearchBound(std::size_t n)
+{
+    double bound = 0;
+    for (std::size_t placed = 1; placed < n; ++placed)
+        bound += std::bit_width(placed);
+    return bound;
+}
+
+void Compares(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    TQuorvel quorvel(nullptr);
+    for (const std::string& text : texts)
+        quorvel.Items().Add(text);
+    CountingComparison counting;
+    for (auto _ : state)
+        quorvel.SetOnCompare(TCompareItemsEvent::Bind<&CountingComparison::Compare>(&counting));
+    state.counters["comparisons"] = static_cast<double>(counting.Count());
+    state.counters["log2_n_factorial"] = Log2Factorial(texts.size());
+    state.counters["bound"] = BinarySearchBound(texts.size());
+}
+
+const std::vector<std::string> Phone = PhoneListTexts();
+const std::vector<std::string> Prefix = SharedPrefixTexts();
+
+BENCHMARK_CAPTURE(Compares, phone, Phone)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Compares, prefix200, Prefix)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void AddComparesGoals(const std::string& suffix, const std::string& benchmark)
+{
+    AddRatioGoal(
+        "compares" + suffix,
+        [benchmark](const BenchResults& results) {
+            return results.Counter(benchmark, "comparisons") / results.Counter(benchmark, "log2_n_factorial");
+        },
+        1.01);
+    AddRatioGoal(
+        "compares_bound" + suffix,
+        [benchmark](const BenchResults& results) {
+            return results.Counter(benchmark, "comparisons") / results.Counter(benchmark, "bound");
+        },
+        1.0);
+}
+
+const bool Goals = [] {
+    AddComparesGoals("", "Compares/phone/iterations:1");
+    AddComparesGoals("_prefix200", "Compares/prefix200/iterations:1");
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,99 @@
+// Replacing the list box's contents with the texts, then one layout and one paint of its
+// window, against a bare QListView over a minimal list model with uniform item sizes doing the
+// same: what the platform's list box adds on top of Qt's own view.
+
+#include "BenchRatio.h"
+#include "PhoneTexts.h"
+
+#include "TQuorvel.h"
+#include "TStringList.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int ViewWidth = 400;
+constexpr int ViewHeight = 300;
+constexpr int RowHeight = 16; // the list box's default ItemHeight
+
+class MinimalModel final : public QAbstractListModel {
+public:
+    // As the list box replaces its items: the old texts go, and copies of the new ones come in.
+    void Replace(const std::vector<std::string>& texts)
+    {
+        beginResetModel();
+        FTexts.clear();
+        FTexts.insert(FTexts.end(), texts.begin(), texts.end());
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(FTexts.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole)
+            return QString::fromLatin1(FTexts[static_cast<std::size_t>(index.row())]);
+        if (role == Qt::SizeHintRole)
+            return QSize(ViewWidth, RowHeight);
+        return {};
+    }
+
+private:
+    std::vector<std::string> FTexts;
+};
+
+void LayOutAndPaint(QListView& view)
+{
+    view.doItemsLayout();
+    benchmark::DoNotOptimize(view.grab());
+}
+
+void ListBox(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    TStringList source;
+    for (const std::string& text : texts)
+        source.Add(text);
+    TQuorvel listBox(nullptr);
+    listBox.SetBounds(0, 0, ViewWidth, ViewHeight);
+    auto& view = static_cast<QListView&>(*listBox.Handle());
+    for (auto _ : state) {
+        listBox.Items().Assign(source);
+        LayOutAndPaint(view);
+    }
+}
+
+void BareListView(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    MinimalModel model;
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    view.resize(ViewWidth, ViewHeight);
+    for (auto _ : state) {
+        model.Replace(texts);
+        LayOutAndPaint(view);
+    }
+}
+
+const std::vector<std::string> Phone = PhoneListTexts();
+const std::vector<std::string> Prefix = SharedPrefixTexts();
+
+BENCHMARK_CAPTURE(ListBox, phone, Phone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareListView, phone, Phone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ListBox, prefix200, Prefix)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BareListView, prefix200, Prefix)->Unit(benchmark::kMillisecond);
+
+const bool Goals = [] {
+    AddTimeRatioGoal("repaint", "ListBox/phone", "BareListView/phone", 1.5);
+    AddTimeRatioGoal("repaint_prefix200", "ListBox/prefix200", "BareListView/prefix200", 1.5);
+    return true;
+}();
+
+} // namespace

@@ -1,0 +1,60 @@
+// The sorting list box's whole sort (assigning the empty event: every binary search, every
+// insertion into the temporary list, the replacement of the items) against std::stable_sort of
+// the same texts with the same locale comparison.
+
+#include "BenchRatio.h"
+#include "PhoneTexts.h"
+
+#include "Lstrcmp.h"
+#include "TQuorvel.h"
+#include "TStringList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+void QuorvelSort(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    TStringList unsorted;
+    for (const std::string& text : texts)
+        unsorted.Add(text);
+    TQuorvel quorvel(nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        quorvel.Items().Assign(unsorted);
+        state.ResumeTiming();
+        quorvel.SetOnCompare({});
+    }
+}
+
+void StableSort(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    std::vector<std::string> sorted;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sorted = texts;
+        state.ResumeTiming();
+        std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+            return lstrcmp(a, b) < 0;
+        });
+        benchmark::DoNotOptimize(sorted.data());
+    }
+}
+
+const std::vector<std::string> Phone = PhoneListTexts();
+const std::vector<std::string> Prefix = SharedPrefixTexts();
+
+BENCHMARK_CAPTURE(QuorvelSort, phone, Phone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StableSort, phone, Phone)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QuorvelSort, prefix200, Prefix)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StableSort, prefix200, Prefix)->Unit(benchmark::kMillisecond);
+
+const bool Goals = [] {
+    AddTimeRatioGoal("sort", "QuorvelSort/phone", "StableSort/phone", 1.3);
+    AddTimeRatioGoal("sort_prefix200", "QuorvelSort/prefix200", "StableSort/prefix200", 1.3);
+    return true;
+}();
+
+} // namespace

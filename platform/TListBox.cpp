@@ -20,6 +20,9 @@ void TListBox::SetSorted(bool sorted)
     if (sorted == FSorted)
         return;
     FSorted = sorted;
+    // The items follow at once, whether there is a window or not; a new window takes the
+    // sorting from its style again.
+    FItems.SetSortedInsertion(sorted);
     RecreateWnd();
 }
 

@@ -1,10 +1,28 @@
+#include "Lstrcmp.h"
 #include "TQuorvel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <optional>
+#include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::int32_t>>;
+using Call = std::pair<std::string, std::string>; // (S1, S2) as a handler sees them
+
+Pairs Contents(const TStrings& items)
+{
+    Pairs contents;
+    for (int i = 0; i < items.Count(); ++i)
+        contents.emplace_back(items.Strings(i), items.Data(i));
+    return contents;
+}
 
 std::vector<std::string> Texts(const TStrings& items)
 {
@@ -14,14 +32,270 @@ std::vector<std::string> Texts(const TStrings& items)
     return texts;
 }
 
+void Fill(TQuorvel& quorvel, const Pairs& pairs)
+{
+    for (const auto& [text, data] : pairs)
+        quorvel.Items().Add(text, data);
+}
+
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
+
+// The comparison handlers an owner might assign, each a member function bound to an object.
+
+struct Descending {
+    void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S2, S1); }
+};
+
+struct IgnoringCase {
+    static std::string Lower(std::string text)
+    {
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    }
+    void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg)
+    {
+        leg = Lower(S1).compare(Lower(S2));
+    }
+};
+
+// Byte order, recording every call.
+struct Recording {
+    std::vector<Call> Calls;
+    std::vector<TWinControl*> Controls;
+    void Compare(TWinControl* Control, const std::string& S1, const std::string& S2, int& leg)
+    {
+        Calls.emplace_back(S1, S2);
+        Controls.push_back(Control);
+        leg = S1.compare(S2);
+    }
+};
+
+// Leaves leg as it finds it when given no value.
+struct FixedResult {
+    std::optional<int> Leg;
+    void Compare(TWinControl*, const std::string&, const std::string&, int& leg)
+    {
+        if (Leg)
+            leg = *Leg;
+    }
+};
+
+struct Throwing {
+    int CallsLeft;
+    void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg)
+    {
+        if (--CallsLeft == 0)
+            throw std::runtime_error("handler failed");
+        leg = S1.compare(S2);
+    }
+};
+
+struct BinaryInsertion {
+    std::vector<Call> Calls;
+    std::vector<std::string> Order;
+};
+
+// The binary insertion sort in byte order, written out plainly: each text in turn goes in front
+// of every placed text that does not come before it, the placed text the first of the two
+// compared.
+BinaryInsertion ModelSort(const std::vector<std::string>& texts)
+{
+    BinaryInsertion model;
+    std::vector<std::string>& placed = model.Order;
+    for (const std::string& text : texts) {
+        int lo = 0;
+        int hi = static_cast<int>(placed.size()) - 1;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            model.Calls.emplace_back(placed[mid], text);
+            if (placed[mid].compare(text) < 0)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+        placed.insert(placed.begin() + lo, text);
+    }
+    return model;
+}
+
 } // namespace
 
-TEST(TQuorvelSort, EmptyEventSortsAscendingByLocaleComparison)
+TEST(TQuorvelSort, EmptyEventSortsAscendingAndASwappingHandlerDescending)
 {
     TQuorvel quorvel(nullptr);
-    for (const char* text : {"beta", "Alpha", "alpha", "gamma"})
-        quorvel.Items().Add(text);
+    Fill(quorvel, {{"beta", 1}, {"Alpha", 2}, {"gamma", 3}, {"alpha", 4}, {"Beta", 5}});
+    quorvel.SetItemIndex(1);
+
     quorvel.SetOnCompare({});
-    EXPECT_EQ(Texts(quorvel.Items()), (std::vector<std::string>{"alpha", "Alpha", "beta", "gamma"}));
+    EXPECT_EQ(Contents(quorvel.Items()), (Pairs{{"alpha", 4}, {"Alpha", 2}, {"beta", 1}, {"Beta", 5}, {"gamma", 3}}));
+    EXPECT_EQ(quorvel.ItemIndex(), -1);
+
+    quorvel.SetItemIndex(0);
+    Descending descending;
+    quorvel.SetOnCompare(TCompareItemsEvent::Bind<&Descending::Compare>(&descending));
+    EXPECT_EQ(Contents(quorvel.Items()), (Pairs{{"gamma", 3}, {"Beta", 5}, {"beta", 1}, {"Alpha", 2}, {"alpha", 4}}));
+    EXPECT_EQ(quorvel.ItemIndex(), -1);
+}
+
+// Were the system's sorting still on, the replacement would put the items back in ascending
+// order as it appends them.
+TEST(TQuorvelSort, SortingSwitchesTheSystemSortingOffForGood)
+{
+    TQuorvel quorvel(nullptr);
+    Fill(quorvel, {{"b", 1}, {"c", 2}, {"a", 3}});
+    quorvel.Handle();
+    quorvel.SetSorted(true);
+
+    Descending descending;
+    quorvel.SetOnCompare(TCompareItemsEvent::Bind<&Descending::Compare>(&descending));
     EXPECT_FALSE(quorvel.Sorted());
+    EXPECT_EQ(Contents(quorvel.Items()), (Pairs{{"c", 2}, {"b", 1}, {"a", 3}}));
+
+    quorvel.Items().Add("d", 4);
+    EXPECT_EQ(Texts(quorvel.Items()), (std::vector<std::string>{"c", "b", "a", "d"}));
+}
+
+// Items that compare equal come out in the reverse of their order before the sort, by the
+// empty event (identical texts only) and by a handler alike.
+TEST(TQuorvelSort, EqualItemsReverseTheirOrderOnEverySort)
+{
+    const Pairs items = {{"b", 1}, {"a", 2}, {"b", 3}, {"B", 4}, {"a", 5}, {"b", 6}};
+
+    TQuorvel quorvel(nullptr);
+    Fill(quorvel, items);
+    quorvel.SetOnCompare({});
+    EXPECT_EQ(Contents(quorvel.Items()), (Pairs{{"a", 5}, {"a", 2}, {"b", 6}, {"b", 3}, {"b", 1}, {"B", 4}}));
+    quorvel.SetOnCompare({});
+    EXPECT_EQ(Contents(quorvel.Items()), (Pairs{{"a", 2}, {"a", 5}, {"b", 1}, {"b", 3}, {"b", 6}, {"B", 4}}));
+
+    TQuorvel ignoringCase(nullptr);
+    Fill(ignoringCase, items);
+    IgnoringCase handler;
+    const auto event = TCompareItemsEvent::Bind<&IgnoringCase::Compare>(&handler);
+    ignoringCase.SetOnCompare(event);
+    EXPECT_EQ(Contents(ignoringCase.Items()), (Pairs{{"a", 5}, {"a", 2}, {"b", 6}, {"B", 4}, {"b", 3}, {"b", 1}}));
+    ignoringCase.SetOnCompare(event);
+    EXPECT_EQ(Contents(ignoringCase.Items()), (Pairs{{"a", 2}, {"a", 5}, {"b", 1}, {"b", 3}, {"B", 4}, {"b", 6}}));
+}
+
+TEST(TQuorvelSort, ComparesExactlyAsTheBinarySearchProbes)
+{
+    const std::vector<std::vector<std::string>> fixtures = {
+        {},
+        {"only"},
+        {"m", "c", "x", "c", "a", "q", "m", "z", "b", "m", "k"},
+    };
+    for (const auto& texts : fixtures) {
+        SCOPED_TRACE(testing::PrintToString(texts));
+        TQuorvel quorvel(nullptr);
+        for (const std::string& text : texts)
+            quorvel.Items().Add(text);
+        Recording recording;
+        quorvel.SetOnCompare(TCompareItemsEvent::Bind<&Recording::Compare>(&recording));
+
+        const BinaryInsertion model = ModelSort(texts);
+        EXPECT_EQ(recording.Calls, model.Calls);
+        EXPECT_EQ(Texts(quorvel.Items()), model.Order);
+        EXPECT_TRUE(std::all_of(recording.Controls.begin(), recording.Controls.end(),
+                                [&](TWinControl* control) { return control == &quorvel; }));
+    }
+}
+
+// A full list; in ascending order every probe goes right, so the midpoint's sum reaches 65531,
+// beyond a signed 16-bit number.
+TEST(TQuorvelSort, ComparisonsStayWithinTheBinarySearchBoundOnAFullList)
+{
+    constexpr int Count = 32767;
+    long bound = 0;
+    for (unsigned placed = 1; placed < Count; ++placed)
+        bound += std::bit_width(placed);
+
+    std::vector<std::string> ascending;
+    for (int i = 0; i < Count; ++i)
+        ascending.push_back(std::to_string(100000 + i));
+    std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+    std::vector<std::string> random;
+    std::mt19937 generator(5);
+    for (int i = 0; i < Count; ++i)
+        random.push_back(std::to_string(100000 + generator() % 20000));
+
+    for (const auto* texts : {&ascending, &descending, &random}) {
+        TQuorvel quorvel(nullptr);
+        quorvel.Items().BeginUpdate();
+        for (const std::string& text : *texts)
+            quorvel.Items().Add(text);
+        quorvel.Items().EndUpdate();
+        struct Counting {
+            long Calls = 0;
+            void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg)
+            {
+                ++Calls;
+                leg = S1.compare(S2);
+            }
+        } counting;
+        quorvel.SetOnCompare(TCompareItemsEvent::Bind<&Counting::Compare>(&counting));
+
+        EXPECT_LE(counting.Calls, bound);
+        std::vector<std::string> sorted = *texts;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(Texts(quorvel.Items()), sorted);
+    }
+}
+
+// The temporary list goes on the way out as well: LeakSanitizer in the test build would report
+// it otherwise.
+TEST(TQuorvelSort, AThrowingHandlerLeavesTheItemsUntouched)
+{
+    const Pairs items = {{"d", 1}, {"b", 2}, {"e", 3}, {"a", 4}, {"c", 5}, {"f", 6}};
+    TQuorvel quorvel(nullptr);
+    Fill(quorvel, items);
+    quorvel.SetItemIndex(2);
+
+    Throwing throwing{4};
+    const auto event = TCompareItemsEvent::Bind<&Throwing::Compare>(&throwing);
+    EXPECT_THROW(quorvel.SetOnCompare(event), std::runtime_error);
+    EXPECT_EQ(Contents(quorvel.Items()), items);
+    EXPECT_EQ(quorvel.ItemIndex(), 2);
+    EXPECT_TRUE(quorvel.OnCompare() == event);
+}
+
+TEST(TQuorvelSort, AHandlersResultKeepsItsSignWhenNarrowed)
+{
+    const struct {
+        std::optional<int> Leg;
+        int Sign;
+    } cases[] = {
+        {std::nullopt, 0}, {0, 0},       {1, 1},        {-1, -1},       {32768, 1},
+        {65536, 1},        {INT_MAX, 1}, {-32769, -1},  {-65536, -1},   {INT_MIN, -1},
+    };
+    TQuorvel quorvel(nullptr);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Leg ? std::to_string(*test.Leg) : "leg left unset");
+        FixedResult handler{test.Leg};
+        quorvel.SetOnCompare(TCompareItemsEvent::Bind<&FixedResult::Compare>(&handler));
+        EXPECT_EQ(Sign(quorvel.CompareItems("a", "b")), test.Sign);
+    }
+
+    // A handler that answers in multiples of 65536 still sorts.
+    struct Coarse {
+        void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg)
+        {
+            leg = Sign(S1.compare(S2)) * 65536;
+        }
+    } coarse;
+    Fill(quorvel, {{"c", 0}, {"a", 0}, {"d", 0}, {"b", 0}});
+    quorvel.SetOnCompare(TCompareItemsEvent::Bind<&Coarse::Compare>(&coarse));
+    EXPECT_EQ(Texts(quorvel.Items()), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+TEST(TQuorvelSort, EmptyEventComparesByLocaleInTheOrderGiven)
+{
+    TQuorvel quorvel(nullptr);
+    EXPECT_LT(quorvel.CompareItems("a", "b"), 0);
+    EXPECT_GT(quorvel.CompareItems("b", "a"), 0);
+    EXPECT_LT(quorvel.CompareItems("a", "A"), 0);
+    EXPECT_EQ(quorvel.CompareItems("a", "a"), 0);
 }

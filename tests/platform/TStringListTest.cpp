@@ -20,29 +20,48 @@ Pairs Contents(const TStrings& list)
 
 } // namespace
 
-// Random inserts and deletes, many more than one piece holds, against a plain vector.
+// Random inserts and deletes against a plain vector: the list grows to many pieces, then
+// shrinks to none, so that pieces split, join and go.
 TEST(TStringList, InsertAndDeleteAnywhereKeepOrderAndData)
 {
     TStringList list;
-    Pairs model;
+    std::vector<std::int32_t> model; // the data values; each text is its data value spelt out
     std::mt19937 random(7);
-    for (int step = 0; step < 6000; ++step) {
-        const bool remove = !model.empty() && random() % 3 == 0;
-        if (remove) {
+    // One insertion or deletion at a random place; growing, one step in four deletes,
+    // shrinking, three in four.
+    const auto step = [&](bool growing) {
+        const unsigned deletions = growing ? 1 : 3;
+        if (!model.empty() && random() % 4 < deletions) {
             const int at = static_cast<int>(random() % model.size());
             list.Delete(at);
             model.erase(model.begin() + at);
         } else {
             const int at = static_cast<int>(random() % (model.size() + 1));
-            const std::string text = "item " + std::to_string(step);
-            list.Insert(at, text, step);
-            model.insert(model.begin() + at, {text, step});
+            const auto data = static_cast<std::int32_t>(random() % 1000000);
+            list.Insert(at, std::to_string(data), data);
+            model.insert(model.begin() + at, data);
         }
-    }
-    EXPECT_EQ(Contents(list), model);
+    };
+    const auto expectSameAsModel = [&] {
+        ASSERT_EQ(list.Count(), static_cast<int>(model.size()));
+        for (int i = 0; i < list.Count(); ++i) {
+            ASSERT_EQ(list.Data(i), model[static_cast<std::size_t>(i)]) << i;
+            ASSERT_EQ(list.Strings(i), std::to_string(model[static_cast<std::size_t>(i)])) << i;
+        }
+    };
+    while (model.size() < 20000)
+        step(true);
+    expectSameAsModel();
+    while (model.size() > 1000)
+        step(false);
+    expectSameAsModel();
+    while (!model.empty())
+        step(false);
+    expectSameAsModel();
+
     list.Add("last");
-    EXPECT_EQ(list.Strings(list.Count() - 1), "last");
-    EXPECT_EQ(list.Data(list.Count() - 1), 0);
+    EXPECT_EQ(list.Strings(0), "last");
+    EXPECT_EQ(list.Data(0), 0);
 }
 
 TEST(TStringList, AcceptsDuplicatesAndKeepsInsertionOrder)

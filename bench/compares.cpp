@@ -3,7 +3,7 @@
 // at most floor(log2 k) + 1 comparisons to place an item among k placed ones.
 
 #include "BenchRatio.h"
-#include "PhoneTexts.h"
+#include "TextSets.h"
 
 #include "Lstrcmp.h"
 #include "TQuorvel.h"
@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <bit>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -55,31 +56,26 @@ void Compares(benchmark::State& state, const std::vector<std::string>& texts)
     state.counters["bound"] = BinarySearchBound(texts.size());
 }
 
-const std::vector<std::string> Phone = PhoneListTexts();
-const std::vector<std::string> Prefix = SharedPrefixTexts();
-
-BENCHMARK_CAPTURE(Compares, phone, Phone)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Compares, prefix200, Prefix)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void AddComparesGoals(const std::string& suffix, const std::string& benchmark)
+// The goal "<goal><suffix>": the comparisons made over the counter named by, at most limit.
+void AddComparesGoal(const std::string& goal, const TextSet& set, const std::string& by, double limit)
 {
+    const std::string benchmark = "Compares/" + set.Name + "/iterations:1";
     AddRatioGoal(
-        "compares" + suffix,
-        [benchmark](const BenchResults& results) {
-            return results.Counter(benchmark, "comparisons") / results.Counter(benchmark, "log2_n_factorial");
+        goal + set.GoalSuffix,
+        [benchmark, by](const BenchResults& results) {
+            return results.Counter(benchmark, "comparisons") / results.Counter(benchmark, by);
         },
-        1.01);
-    AddRatioGoal(
-        "compares_bound" + suffix,
-        [benchmark](const BenchResults& results) {
-            return results.Counter(benchmark, "comparisons") / results.Counter(benchmark, "bound");
-        },
-        1.0);
+        limit);
 }
 
-const bool Goals = [] {
-    AddComparesGoals("", "Compares/phone/iterations:1");
-    AddComparesGoals("_prefix200", "Compares/prefix200/iterations:1");
+const bool Registered = [] {
+    for (const TextSet& set : TextSets()) {
+        benchmark::RegisterBenchmark(("Compares/" + set.Name).c_str(), Compares, std::cref(set.Texts))
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        AddComparesGoal("compares", set, "log2_n_factorial", 1.01);
+        AddComparesGoal("compares_bound", set, "bound", 1.0);
+    }
     return true;
 }();
 

@@ -1,12 +1,14 @@
 // One call of the platform's locale comparison against ICU's own UTF-8 collation of the same
-// zero-terminated ASCII texts with the same collator: what lstrcmp adds on top of ICU.
+// zero-terminated ASCII texts with the same collator, told to find the terminators itself (its
+// faster way with such texts): what lstrcmp adds on top of ICU.
 
-#include "BenchRatio.h"
-#include "PhoneTexts.h"
+#include "TextSets.h"
 
 #include "Lstrcmp.h"
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace {
 
@@ -45,19 +47,12 @@ void IcuStrcollUtf8(benchmark::State& state, const std::vector<std::string>& tex
     });
 }
 
-const std::vector<std::string> Phone = PhoneListTexts();
-const std::vector<std::string> Prefix = SharedPrefixTexts();
-
-BENCHMARK_CAPTURE(Lstrcmp, phone, Phone)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LstrcmpZeroTerminated, phone, Phone)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(IcuStrcollUtf8, phone, Phone)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Lstrcmp, prefix200, Prefix)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(LstrcmpZeroTerminated, prefix200, Prefix)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(IcuStrcollUtf8, prefix200, Prefix)->Unit(benchmark::kMicrosecond);
-
-const bool Goals = [] {
-    AddTimeRatioGoal("lstrcmp", "Lstrcmp/phone", "IcuStrcollUtf8/phone", 1.3);
-    AddTimeRatioGoal("lstrcmp_prefix200", "Lstrcmp/prefix200", "IcuStrcollUtf8/prefix200", 1.3);
+const bool Registered = [] {
+    AddTimeRatioGoalOnTextSets("lstrcmp", "Lstrcmp", Lstrcmp, "IcuStrcollUtf8", IcuStrcollUtf8, 1.3);
+    for (const TextSet& set : TextSets())
+        benchmark::RegisterBenchmark(("LstrcmpZeroTerminated/" + set.Name).c_str(), LstrcmpZeroTerminated,
+                                     std::cref(set.Texts))
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -2,8 +2,7 @@
 // window, against a bare QListView over a minimal list model with uniform item sizes doing the
 // same: what the platform's list box adds on top of Qt's own view.
 
-#include "BenchRatio.h"
-#include "PhoneTexts.h"
+#include "TextSets.h"
 
 #include "TQuorvel.h"
 #include "TStringList.h"
@@ -82,17 +81,8 @@ void BareListView(benchmark::State& state, const std::vector<std::string>& texts
     }
 }
 
-const std::vector<std::string> Phone = PhoneListTexts();
-const std::vector<std::string> Prefix = SharedPrefixTexts();
-
-BENCHMARK_CAPTURE(ListBox, phone, Phone)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BareListView, phone, Phone)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ListBox, prefix200, Prefix)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BareListView, prefix200, Prefix)->Unit(benchmark::kMillisecond);
-
-const bool Goals = [] {
-    AddTimeRatioGoal("repaint", "ListBox/phone", "BareListView/phone", 1.5);
-    AddTimeRatioGoal("repaint_prefix200", "ListBox/prefix200", "BareListView/prefix200", 1.5);
+const bool Registered = [] {
+    AddTimeRatioGoalOnTextSets("repaint", "ListBox", ListBox, "BareListView", BareListView, 1.5);
     return true;
 }();
 

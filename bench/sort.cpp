@@ -2,8 +2,7 @@
 // insertion into the temporary list, the replacement of the items) against std::stable_sort of
 // the same texts with the same locale comparison.
 
-#include "BenchRatio.h"
-#include "PhoneTexts.h"
+#include "TextSets.h"
 
 #include "Lstrcmp.h"
 #include "TQuorvel.h"
@@ -43,17 +42,8 @@ void StableSort(benchmark::State& state, const std::vector<std::string>& texts)
     }
 }
 
-const std::vector<std::string> Phone = PhoneListTexts();
-const std::vector<std::string> Prefix = SharedPrefixTexts();
-
-BENCHMARK_CAPTURE(QuorvelSort, phone, Phone)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StableSort, phone, Phone)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(QuorvelSort, prefix200, Prefix)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StableSort, prefix200, Prefix)->Unit(benchmark::kMillisecond);
-
-const bool Goals = [] {
-    AddTimeRatioGoal("sort", "QuorvelSort/phone", "StableSort/phone", 1.3);
-    AddTimeRatioGoal("sort_prefix200", "QuorvelSort/prefix200", "StableSort/prefix200", 1.3);
+const bool Registered = [] {
+    AddTimeRatioGoalOnTextSets("sort", "QuorvelSort", QuorvelSort, "StableSort", StableSort, 1.3);
     return true;
 }();
 

@@ -46,9 +46,12 @@ const Measured& Find(const std::string& benchmark)
     return found->second;
 }
 
-// Shows the usual console table and keeps the best run of each benchmark.
+// Shows the usual console table and keeps the best run of each benchmark. The table goes without
+// colour codes: they would run into the first RATIO line and hide it from a search for "^RATIO".
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
@@ -104,14 +107,12 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
 
-    // Defaults; a flag given on the command line comes later and wins. The repetitions of all
-    // benchmarks run interleaved in random order, so that a slow spell of a shared machine falls
-    // on a measured benchmark and its reference alike. The table goes without colour codes, which
-    // would otherwise run into the first RATIO line and hide it from a search for "^RATIO".
+    // The repetitions of all benchmarks run interleaved in random order, so that a slow spell of
+    // a shared machine falls on a measured benchmark and its reference alike. A flag given on the
+    // command line comes later and wins.
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char noColour[] = "--benchmark_color=false";
     std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, {interleave, noColour});
+    arguments.insert(arguments.begin() + 1, interleave);
     int argumentCount = static_cast<int>(arguments.size());
     benchmark::Initialize(&argumentCount, arguments.data());
     RecordingReporter reporter;

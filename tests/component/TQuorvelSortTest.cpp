@@ -1,3 +1,4 @@
+#include "ItemContents.h"
 #include "Lstrcmp.h"
 #include "TQuorvel.h"
 
@@ -13,30 +14,7 @@
 
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::int32_t>>;
 using Call = std::pair<std::string, std::string>; // (S1, S2) as a handler sees them
-
-Pairs Contents(const TStrings& items)
-{
-    Pairs contents;
-    for (int i = 0; i < items.Count(); ++i)
-        contents.emplace_back(items.Strings(i), items.Data(i));
-    return contents;
-}
-
-std::vector<std::string> Texts(const TStrings& items)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < items.Count(); ++i)
-        texts.push_back(items.Strings(i));
-    return texts;
-}
-
-void Fill(TQuorvel& quorvel, const Pairs& pairs)
-{
-    for (const auto& [text, data] : pairs)
-        quorvel.Items().Add(text, data);
-}
 
 int Sign(int value)
 {
@@ -126,7 +104,7 @@ BinaryInsertion ModelSort(const std::vector<std::string>& texts)
 TEST(TQuorvelSort, EmptyEventSortsAscendingAndASwappingHandlerDescending)
 {
     TQuorvel quorvel(nullptr);
-    Fill(quorvel, {{"beta", 1}, {"Alpha", 2}, {"gamma", 3}, {"alpha", 4}, {"Beta", 5}});
+    AddAll(quorvel.Items(), {{"beta", 1}, {"Alpha", 2}, {"gamma", 3}, {"alpha", 4}, {"Beta", 5}});
     quorvel.SetItemIndex(1);
 
     quorvel.SetOnCompare({});
@@ -145,7 +123,7 @@ TEST(TQuorvelSort, EmptyEventSortsAscendingAndASwappingHandlerDescending)
 TEST(TQuorvelSort, SortingSwitchesTheSystemSortingOffForGood)
 {
     TQuorvel quorvel(nullptr);
-    Fill(quorvel, {{"b", 1}, {"c", 2}, {"a", 3}});
+    AddAll(quorvel.Items(), {{"b", 1}, {"c", 2}, {"a", 3}});
     quorvel.Handle();
     quorvel.SetSorted(true);
 
@@ -165,14 +143,14 @@ TEST(TQuorvelSort, EqualItemsReverseTheirOrderOnEverySort)
     const Pairs items = {{"b", 1}, {"a", 2}, {"b", 3}, {"B", 4}, {"a", 5}, {"b", 6}};
 
     TQuorvel quorvel(nullptr);
-    Fill(quorvel, items);
+    AddAll(quorvel.Items(), items);
     quorvel.SetOnCompare({});
     EXPECT_EQ(Contents(quorvel.Items()), (Pairs{{"a", 5}, {"a", 2}, {"b", 6}, {"b", 3}, {"b", 1}, {"B", 4}}));
     quorvel.SetOnCompare({});
     EXPECT_EQ(Contents(quorvel.Items()), (Pairs{{"a", 2}, {"a", 5}, {"b", 1}, {"b", 3}, {"b", 6}, {"B", 4}}));
 
     TQuorvel ignoringCase(nullptr);
-    Fill(ignoringCase, items);
+    AddAll(ignoringCase.Items(), items);
     IgnoringCase handler;
     const auto event = TCompareItemsEvent::Bind<&IgnoringCase::Compare>(&handler);
     ignoringCase.SetOnCompare(event);
@@ -251,7 +229,7 @@ TEST(TQuorvelSort, AThrowingHandlerLeavesTheItemsUntouched)
 {
     const Pairs items = {{"d", 1}, {"b", 2}, {"e", 3}, {"a", 4}, {"c", 5}, {"f", 6}};
     TQuorvel quorvel(nullptr);
-    Fill(quorvel, items);
+    AddAll(quorvel.Items(), items);
     quorvel.SetItemIndex(2);
 
     Throwing throwing{4};
@@ -286,7 +264,7 @@ TEST(TQuorvelSort, AHandlersResultKeepsItsSignWhenNarrowed)
             leg = Sign(S1.compare(S2)) * 65536;
         }
     } coarse;
-    Fill(quorvel, {{"c", 0}, {"a", 0}, {"d", 0}, {"b", 0}});
+    AddAll(quorvel.Items(), {{"c", 0}, {"a", 0}, {"d", 0}, {"b", 0}});
     quorvel.SetOnCompare(TCompareItemsEvent::Bind<&Coarse::Compare>(&coarse));
     EXPECT_EQ(Texts(quorvel.Items()), (std::vector<std::string>{"a", "b", "c", "d"}));
 }

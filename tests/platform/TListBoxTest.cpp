@@ -1,4 +1,5 @@
 #include "Exceptions.h"
+#include "ItemContents.h"
 #include "TListBox.h"
 #include "TStringList.h"
 
@@ -11,22 +12,6 @@
 #include <vector>
 
 namespace {
-
-using Pairs = std::vector<std::pair<std::string, std::int32_t>>;
-
-Pairs Contents(const TStrings& items)
-{
-    Pairs contents;
-    for (int i = 0; i < items.Count(); ++i)
-        contents.emplace_back(items.Strings(i), items.Data(i));
-    return contents;
-}
-
-void AddAll(TStrings& items, const Pairs& pairs)
-{
-    for (const auto& [text, data] : pairs)
-        items.Add(text, data);
-}
 
 QListView& ViewOf(TListBox& listBox)
 {

@@ -1,24 +1,11 @@
 #include "Exceptions.h"
+#include "ItemContents.h"
 #include "TStringList.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
-
-namespace {
-
-using Pairs = std::vector<std::pair<std::string, std::int32_t>>;
-
-Pairs Contents(const TStrings& list)
-{
-    Pairs contents;
-    for (int i = 0; i < list.Count(); ++i)
-        contents.emplace_back(list.Strings(i), list.Data(i));
-    return contents;
-}
-
-} // namespace
 
 // Random inserts and deletes against a plain vector: the list grows to many pieces, then
 // shrinks to none, so that pieces split, join and go.

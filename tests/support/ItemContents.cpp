@@ -1,0 +1,23 @@
+#include "ItemContents.h"
+
+Pairs Contents(const TStrings& items)
+{
+    Pairs contents;
+    for (int i = 0; i < items.Count(); ++i)
+        contents.emplace_back(items.Strings(i), items.Data(i));
+    return contents;
+}
+
+std::vector<std::string> Texts(const TStrings& items)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < items.Count(); ++i)
+        texts.push_back(items.Strings(i));
+    return texts;
+}
+
+void AddAll(TStrings& items, const Pairs& pairs)
+{
+    for (const auto& [text, data] : pairs)
+        items.Add(text, data);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// An item list's contents as plain values, for comparing in tests.
+
+#include "TStrings.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+using Pairs = std::vector<std::pair<std::string, std::int32_t>>;
+
+// Every (text, data) pair in order.
+Pairs Contents(const TStrings& items);
+// Every text in order.
+std::vector<std::string> Texts(const TStrings& items);
+// Appends every pair in order.
+void AddAll(TStrings& items, const Pairs& pairs);

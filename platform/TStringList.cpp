@@ -19,15 +19,26 @@ const TStringList::Item& TStringList::At(int index) const
     return FItems[FPieces[place.Piece][place.Offset]];
 }
 
-// The piece holding index, or for index == Count() the end of the last piece. Pieces are few
-// (see PieceLimit), so counting the pieces that start at or before index, without a branch,
-// beats a binary search over their starts.
+// The piece holding index, or for index == Count() the end of the last piece. The piece found
+// last is tried first: the later probes of a binary search, and a pass through the list in
+// order, stay within one piece. Otherwise, pieces being few (see PieceLimit), counting those that
+// start at or before index, without a branch, beats a binary search over their starts.
 TStringList::Place TStringList::Locate(int index) const
 {
-    std::size_t piece = 0;
-    for (std::size_t next = 1; next < FPieceStart.size(); ++next)
-        piece += FPieceStart[next] <= index;
-    return {piece, static_cast<std::size_t>(index - FPieceStart[piece])};
+    if (!Holds(FLastPiece, index)) {
+        std::size_t piece = 0;
+        for (std::size_t next = 1; next < FPieceStart.size(); ++next)
+            piece += FPieceStart[next] <= index;
+        FLastPiece = piece;
+    }
+    return {FLastPiece, static_cast<std::size_t>(index - FPieceStart[FLastPiece])};
+}
+
+// Whether index is in piece (or at the end of the last piece), by the pieces as they are now.
+bool TStringList::Holds(std::size_t piece, int index) const
+{
+    const std::size_t pieces = FPieceStart.size();
+    return piece < pieces && FPieceStart[piece] <= index && (piece + 1 == pieces || index < FPieceStart[piece + 1]);
 }
 
 TStringList::Slot TStringList::StoreItem(std::string text, std::int32_t data)

@@ -40,6 +40,7 @@ private:
 
     const Item& At(int index) const;
     Place Locate(int index) const;
+    bool Holds(std::size_t piece, int index) const;
     Slot StoreItem(std::string text, std::int32_t data);
     void MergeSmallPieces(std::size_t piece);
     void JoinWithNext(std::size_t piece);
@@ -50,4 +51,5 @@ private:
     std::vector<std::vector<Slot>> FPieces;   // the list order, piece by piece
     std::vector<int> FPieceStart;             // list index of each piece's first item
     int FCount = 0;
+    mutable std::size_t FLastPiece = 0;       // where Locate found the index it was last asked
 };

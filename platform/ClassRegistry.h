@@ -111,9 +111,32 @@ TPropertyWriter Property()
     };
 }
 
-// The value of an identifier in a table of an enumeration's identifiers.
+// The identifiers of an enumeration's values, or of the bits of a set.
 template <class E>
 using TIdentTable = std::vector<std::pair<std::string_view, E>>;
+
+// The value of a stored identifier in the table; one not in it raises EReadError.
+template <class E>
+E EnumValue(const TFormValue& value, const TIdentTable<E>& identifiers)
+{
+    const std::string& name = IdentValue(value);
+    const auto found = std::find_if(identifiers.begin(), identifiers.end(),
+                                    [&](const auto& entry) { return entry.first == name; });
+    if (found == identifiers.end())
+        throw EReadError(std::string(SInvalidPropertyValue));
+    return found->second;
+}
+
+// A stored set as a bit mask: the bits of its members in the table, joined; a member not in
+// the table raises EReadError.
+template <class Mask>
+Mask MaskValue(const TFormValue& value, const TIdentTable<Mask>& members)
+{
+    Mask mask{};
+    for (const std::string& name : SetValue(value))
+        mask = static_cast<Mask>(mask | EnumValue(TFormValue(TIdentValue{name}), members));
+    return mask;
+}
 
 // An enumeration property: the stored identifier is looked up in the table.
 template <auto Setter, class E>
@@ -121,29 +144,16 @@ TPropertyWriter EnumProperty(TIdentTable<E> identifiers)
 {
     using T = typename formproperty::SetterTraits<decltype(Setter)>::Class;
     return [identifiers = std::move(identifiers)](TWinControl& control, const TFormValue& value, TFormReader&) {
-        const std::string& name = IdentValue(value);
-        for (const auto& [ident, element] : identifiers)
-            if (ident == name)
-                return (static_cast<T&>(control).*Setter)(element);
-        throw EReadError(std::string(SInvalidPropertyValue));
+        (static_cast<T&>(control).*Setter)(EnumValue(value, identifiers));
     };
 }
 
-// A set property, kept as a bit mask: the set's members are looked up in the table of their
-// bits, and the bits are joined.
+// A set property, kept as a bit mask (MaskValue).
 template <auto Setter, class Mask>
 TPropertyWriter SetProperty(TIdentTable<Mask> members)
 {
     using T = typename formproperty::SetterTraits<decltype(Setter)>::Class;
     return [members = std::move(members)](TWinControl& control, const TFormValue& value, TFormReader&) {
-        Mask mask{};
-        for (const std::string& name : SetValue(value)) {
-            auto member = std::find_if(members.begin(), members.end(),
-                                       [&](const auto& entry) { return entry.first == name; });
-            if (member == members.end())
-                throw EReadError(std::string(SInvalidPropertyValue));
-            mask = static_cast<Mask>(mask | member->second);
-        }
-        (static_cast<T&>(control).*Setter)(mask);
+        (static_cast<T&>(control).*Setter)(MaskValue(value, members));
     };
 }

@@ -36,3 +36,5 @@ inline constexpr std::string_view SWrongFormClass = "Form description is for cla
 inline constexpr std::string_view SErrorReading = "Error reading %s: ";
 inline constexpr std::string_view SComponentNotFound = "Control %s not found";
 inline constexpr std::string_view SComponentWrongClass = "Control %s is not of the class asked for";
+inline constexpr std::string_view SNotCreatable = "Class %s cannot be placed on a form";
+inline constexpr std::string_view SDuplicateName = "A control named %s already exists";

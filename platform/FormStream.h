@@ -70,6 +70,7 @@ public:
 
 private:
     void WriteName(std::string_view name);
+    void WriteUInt32(std::uint32_t word);
 
     std::vector<std::uint8_t> FBytes;
 };

@@ -16,7 +16,7 @@ public:
     explicit TEdit(QObject* owner);
 
     // The field's text, in the ANSI code page.
-    std::string Text() const;
+    const std::string& Text() const { return FText; }
     // Sets the text as given (the refusal guards what the user types and pastes).
     void SetText(const std::string& text);
 
@@ -28,6 +28,6 @@ protected:
     QWidget* CreateWindowHandle(const TCreateParams& params, QWidget* parent) override;
 
 private:
-    // The text while there is no window; the window's text while there is one.
+    // The text, kept in step with the window's; it outlives the window.
     std::string FText;
 };

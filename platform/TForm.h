@@ -100,8 +100,8 @@ public:
     void SetPixelsPerInch(int pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
     int TextHeight() const { return FTextHeight; }
     void SetTextHeight(int textHeight) { FTextHeight = textHeight; }
-    // Whether reading the description rescales the form, its controls and its font from
-    // PixelsPerInch to the screen's resolution.
+    // Whether reading the description rescales the form, its controls' bounds and its font
+    // from PixelsPerInch to the screen's logical resolution.
     bool Scaled() const { return FScaled; }
     void SetScaled(bool scaled) { FScaled = scaled; }
 
@@ -136,7 +136,6 @@ protected:
         return result;
     }
 
-    void CreateParams(TCreateParams& params) override;
     QWidget* CreateWindowHandle(const TCreateParams& params, QWidget* parent) override;
 
 private:
@@ -146,8 +145,9 @@ private:
     TWinControl* FindOwnedControl(std::string_view name) const;
     // After reading: rescales when Scaled asks for it.
     void Loaded();
-    void ApplyFrame();
-    void ApplyFont();
+    // The window's flags and size constraints from BorderStyle, BorderIcons and the size.
+    void ApplyFrame(QWidget& window) const;
+    void ApplyFont(QWidget& window) const;
     void WindowClosed();
 
     std::string FCaption;

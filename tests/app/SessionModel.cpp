@@ -45,11 +45,3 @@ void SessionModel::Load()
     FEntries = FFile;
     FSelected = -1;
 }
-
-std::string SessionModel::FileBytes() const
-{
-    std::string bytes;
-    for (const std::string& line : FFile)
-        bytes += line + "\r\n";
-    return bytes;
-}

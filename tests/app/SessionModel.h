@@ -25,9 +25,10 @@ public:
     void Load();
 
     const std::vector<std::string>& Entries() const { return FEntries; }
+    const std::string& Entry() const { return FEntry; }
     int Selected() const { return FSelected; }
-    // The bytes the list file should hold.
-    std::string FileBytes() const;
+    // The lines the list file should hold.
+    const std::vector<std::string>& FileLines() const { return FFile; }
 
 private:
     std::vector<std::string> FEntries;

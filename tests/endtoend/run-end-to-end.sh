@@ -123,14 +123,14 @@ expect_list "Xavier 9" "Carl 3"
 
 step="delete with nothing selected"
 click_delete
-box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Phonelist$' | head -n1) ||
+box=$(timeout 10 xdotool search --sync --onlyvisible --name '^phonelist$' | head -n1) ||
   fail "no error box appeared"
 xdotool windowfocus --sync "$box" key Return
 for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^Phonelist$' >/dev/null || break
+  xdotool search --onlyvisible --name '^phonelist$' >/dev/null || break
   sleep 0.1
 done
-xdotool search --onlyvisible --name '^Phonelist$' >/dev/null && fail "the error box did not close on Enter"
+xdotool search --onlyvisible --name '^phonelist$' >/dev/null && fail "the error box did not close on Enter"
 expect_unchanged_list "Xavier 9" "Carl 3"
 
 step="close the window"

@@ -43,7 +43,8 @@ void AppendLines(TStrings& lines, std::string_view bytes)
 {
     std::size_t at = 0;
     while (at < bytes.size()) {
-        const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+        const auto* const lineEnd = std::find_if(bytes.begin() + at, bytes.end(), [](char byte) { return byte == CR || byte == LF; });
+        const auto end = static_cast<std::size_t>(lineEnd - bytes.begin());
         lines.Add(bytes.substr(at, std::min(end - at, TStrings::MaxTextLength)));
         at = end;
         if (at < bytes.size())

@@ -38,17 +38,26 @@ std::size_t CutAfterLastLineEnd(const Window& window)
     throw EStreamError(std::string(SLineTooLong));
 }
 
+// The first of two bytes in [from, end), or end; memchr looks at many bytes at once.
+const char* FindEither(const char* from, const char* end, char one, char other)
+{
+    const auto size = static_cast<std::size_t>(end - from);
+    const auto* first = static_cast<const char*>(std::memchr(from, one, size));
+    const auto* second = static_cast<const char*>(std::memchr(from, other, first ? static_cast<std::size_t>(first - from) : size));
+    return second ? second : first ? first : end;
+}
+
 // Appends each line of bytes (which end with a line end or at the end of the data).
 void AppendLines(TStrings& lines, std::string_view bytes)
 {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const auto* const lineEnd = std::find_if(bytes.begin() + at, bytes.end(), [](char byte) { return byte == CR || byte == LF; });
-        const auto end = static_cast<std::size_t>(lineEnd - bytes.begin());
-        lines.Add(bytes.substr(at, std::min(end - at, TStrings::MaxTextLength)));
-        at = end;
-        if (at < bytes.size())
-            at += bytes.substr(at, 2) == "\r\n" ? 2 : 1;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        const char* const lineEnd = FindEither(at, end, LF, CR);
+        lines.Add(std::string_view(at, std::min<std::size_t>(lineEnd - at, TStrings::MaxTextLength)));
+        at = lineEnd;
+        if (at < end)
+            at += (*at == CR && at + 1 < end && at[1] == LF) ? 2 : 1;
     }
 }
 
@@ -85,8 +94,7 @@ void ReadListFile(TStrings& items, const std::string& path)
     while (true) {
         const std::size_t size = carried + file.Read(window.data() + carried, BufferSize - carried);
         // The bytes carried over were looked at in the window before.
-        const auto* const dataEnd = std::find_if(window.data() + carried, window.data() + size,
-                                                 [](char byte) { return byte == CtrlZ || byte == '\0'; });
+        const char* const dataEnd = FindEither(window.data() + carried, window.data() + size, CtrlZ, '\0');
         const bool last = dataEnd != window.data() + size || size < BufferSize;
         const std::size_t taken = last ? static_cast<std::size_t>(dataEnd - window.data()) : CutAfterLastLineEnd(window);
         AppendLines(lines, std::string_view(window.data(), taken));
@@ -95,5 +103,5 @@ void ReadListFile(TStrings& items, const std::string& path)
         carried = size - taken;
         std::memmove(window.data(), window.data() + taken, carried);
     }
-    items.Assign(lines);
+    items.Assign(std::move(lines));
 }

@@ -18,6 +18,8 @@ public:
     std::int32_t Data(int index) const override;
     void Delete(int index) override;
     void Clear() override;
+    using TStrings::Assign;
+    void Assign(TStrings&& source) override;
 
 protected:
     void InsertItem(int index, std::string text, std::int32_t data) override;

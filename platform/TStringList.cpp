@@ -22,8 +22,14 @@ const TStringList::Item& TStringList::At(int index) const
 // The piece holding index, or for index == Count() the end of the last piece.
 TStringList::Place TStringList::Locate(int index) const
 {
+    if (FLastPiece < FPieces.size()) {
+        const int offset = index - FPieceStart[FLastPiece];
+        if (offset >= 0 && static_cast<std::size_t>(offset) < FPieces[FLastPiece].size())
+            return {FLastPiece, static_cast<std::size_t>(offset)};
+    }
     const auto after = std::upper_bound(FPieceStart.begin(), FPieceStart.end(), index);
     const auto piece = static_cast<std::size_t>(after - FPieceStart.begin()) - 1;
+    FLastPiece = piece;
     return {piece, static_cast<std::size_t>(index - FPieceStart[piece])};
 }
 

@@ -113,8 +113,8 @@ double RealTimeRatio(const BenchResults& results, const char* measured, const ch
 }
 
 const bool Goals = [] {
-    AddRatioGoal("listfile_write", [](const BenchResults& r) { return RealTimeRatio(r, "BM_WriteListFile/real_time", "BM_SaveFileWrite/real_time"); }, 1.5);
-    AddRatioGoal("listfile_read", [](const BenchResults& r) { return RealTimeRatio(r, "BM_ReadListFile/real_time", "BM_ReadAllAndSplit/real_time"); }, 1.5);
+    AddRatioGoal("write", [](const BenchResults& r) { return RealTimeRatio(r, "BM_WriteListFile/real_time", "BM_SaveFileWrite/real_time"); }, 1.5);
+    AddRatioGoal("read", [](const BenchResults& r) { return RealTimeRatio(r, "BM_ReadListFile/real_time", "BM_ReadAllAndSplit/real_time"); }, 1.5);
     return true;
 }();
 

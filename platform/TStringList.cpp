@@ -22,8 +22,14 @@ const TStringList::Item& TStringList::At(int index) const
 // The piece holding index, or for index == Count() the end of the last piece.
 TStringList::Place TStringList::Locate(int index) const
 {
+    if (FLastPiece < FPieces.size()) {
+        const int offset = index - FPieceStart[FLastPiece];
+        if (offset >= 0 && static_cast<std::size_t>(offset) < FPieces[FLastPiece].size())
+            return {FLastPiece, static_cast<std::size_t>(offset)};
+    }
     const auto after = std::upper_bound(FPieceStart.begin(), FPieceStart.end(), index);
     const auto piece = static_cast<std::size_t>(after - FPieceStart.begin()) - 1;
+    FLastPiece = piece;
     return {piece, static_cast<std::size_t>(index - FPieceStart[piece])};
 }
 
@@ -46,12 +52,17 @@ void TStringList::InsertItem(int index, std::string text, std::int32_t data)
         FPieceStart.push_back(0);
     }
     const Slot slot = StoreItem(std::move(text), data);
+    ++FCount;
+    // Appending, the common case, needs no search for the piece and shifts nothing.
+    if (index == FCount - 1 && FPieces.back().size() < PieceLimit) {
+        FPieces.back().push_back(slot);
+        return;
+    }
     const Place place = Locate(index);
     auto& piece = FPieces[place.Piece];
     piece.insert(piece.begin() + static_cast<std::ptrdiff_t>(place.Offset), slot);
     for (std::size_t next = place.Piece + 1; next < FPieceStart.size(); ++next)
         ++FPieceStart[next];
-    ++FCount;
 
     if (piece.size() > PieceLimit) {
         const std::size_t half = piece.size() / 2;
@@ -82,6 +93,23 @@ void TStringList::Delete(int index)
         FPieces.erase(FPieces.begin() + at);
         FPieceStart.erase(FPieceStart.begin() + at);
     }
+}
+
+void TStringList::Assign(TStrings&& source)
+{
+    auto* list = dynamic_cast<TStringList*>(&source);
+    if (list == nullptr || list == this) {
+        TStrings::Assign(std::move(source));
+        return;
+    }
+    BeginUpdate();
+    Clear();
+    std::swap(FItems, list->FItems);
+    std::swap(FFreeSlots, list->FFreeSlots);
+    std::swap(FPieces, list->FPieces);
+    std::swap(FPieceStart, list->FPieceStart);
+    std::swap(FCount, list->FCount);
+    EndUpdate();
 }
 
 void TStringList::Clear()

@@ -18,6 +18,8 @@ public:
     std::int32_t Data(int index) const override;
     void Delete(int index) override;
     void Clear() override;
+    using TStrings::Assign;
+    void Assign(TStrings&& source) override;
 
 protected:
     void InsertItem(int index, std::string text, std::int32_t data) override;
@@ -45,4 +47,6 @@ private:
     std::vector<std::vector<Slot>> FPieces;   // the list order, piece by piece
     std::vector<int> FPieceStart;             // list index of each piece's first item
     int FCount = 0;
+    mutable std::size_t FLastPiece = 0;       // where Locate found the last index: reading in
+                                              // order then needs no search
 };

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cstdlib>
+
 // The form's window: a plain top-level widget that tells its form when it is closed.
 class TFormWindow final : public QWidget {
 public:
@@ -82,7 +84,6 @@ void TForm::Show()
     if (FPosition == poDefault && !window->isVisible())
         window->setAttribute(Qt::WA_Moved, false);
     window->show();
-    window->raise();
     window->activateWindow();
 }
 
@@ -138,8 +139,10 @@ void TForm::Loaded()
     const int screenPixelsPerInch = qRound(screen->logicalDotsPerInchY());
     if (screenPixelsPerInch == FPixelsPerInch)
         return;
+    // Rounded half away from zero, so that a negative font height scales as a positive one.
     const auto scale = [&](int value) {
-        return static_cast<int>((static_cast<long long>(value) * screenPixelsPerInch + FPixelsPerInch / 2) / FPixelsPerInch);
+        const long long magnitude = (std::llabs(value) * screenPixelsPerInch + FPixelsPerInch / 2) / FPixelsPerInch;
+        return static_cast<int>(value < 0 ? -magnitude : magnitude);
     };
     for (TWinControl* control : findChildren<TWinControl*>(QString(), Qt::FindDirectChildrenOnly))
         control->SetBounds(scale(control->Left()), scale(control->Top()), scale(control->Width()),

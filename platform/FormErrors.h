@@ -35,6 +35,7 @@ inline constexpr std::string_view SWrongFormClass = "Form description is for cla
 // Prefixed to an error raised while a property is read: the object's and the property's name.
 inline constexpr std::string_view SErrorReading = "Error reading %s: ";
 inline constexpr std::string_view SComponentNotFound = "Control %s not found";
-inline constexpr std::string_view SComponentWrongClass = "Control %s is not of the class asked for";
+// Followed by the control's class, ", not a " and the class asked for.
+inline constexpr std::string_view SComponentWrongClass = "Control %s is a ";
 inline constexpr std::string_view SNotCreatable = "Class %s cannot be placed on a form";
 inline constexpr std::string_view SDuplicateName = "A control named %s already exists";

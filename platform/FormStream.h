@@ -54,7 +54,7 @@ struct TSetValue {
 using TFormValue = std::variant<std::int32_t, std::string, TIdentValue, TExtendedBytes, TSetValue>;
 
 // Appends the parts of a form stream to a byte buffer, in the order the layout above gives.
-// Names longer than 255 bytes raise EWriteError.
+// A name that is empty or longer than 255 bytes raises EWriteError.
 class TFormStreamWriter {
 public:
     TFormStreamWriter();

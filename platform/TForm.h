@@ -124,15 +124,17 @@ protected:
     virtual TNotifyEvent FindHandler(const std::string& name);
 
     // The control of that name the form owns; raises EComponentError when there is none or
-    // it is not a T.
+    // it is not a T (T has Q_OBJECT, as every control class does).
     template <class T>
     T* FindControl(std::string_view name) const
     {
         TWinControl* control = FindOwnedControl(name);
+        if (!control)
+            throw EComponentError(FmtLoadStr(SComponentNotFound, name));
         T* result = qobject_cast<T*>(control);
         if (!result)
-            throw EComponentError(
-                FmtLoadStr(control ? SComponentWrongClass : SComponentNotFound, name));
+            throw EComponentError(FmtLoadStr(SComponentWrongClass, name) + control->metaObject()->className() +
+                                  ", not a " + T::staticMetaObject.className());
         return result;
     }
 

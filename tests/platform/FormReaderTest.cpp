@@ -140,7 +140,7 @@ TEST(FormReader, FindControlRefusesAMissingNameAndAnotherClass)
     TFixtureForm form(nullptr);
     EXPECT_EQ(ErrorOf<EComponentError>([&] { form.FindControl<TButton>("Button2"); }), "Control Button2 not found");
     EXPECT_EQ(ErrorOf<EComponentError>([&] { form.FindControl<TButton>("Edit1"); }),
-              "Control Edit1 is not of the class asked for");
+              "Control Edit1 is a TEdit, not a TButton");
 }
 
 TEST(FormReader, AScaledFormIsRescaledToTheScreen)

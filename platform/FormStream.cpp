@@ -15,6 +15,8 @@ template <class... Code>
 struct Overloaded : Code... {
     using Code::operator()...;
 };
+template <class... Code>
+Overloaded(Code...) -> Overloaded<Code...>;
 
 } // namespace
 

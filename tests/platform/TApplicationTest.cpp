@@ -43,7 +43,7 @@ TEST(TApplication, TitleIsTheExecutablesNameWithLowerCaseAfterTheFirstLetter)
         {"/opt/my.tools/Phone.List.EXE", "Phone.list"},
         {"phonelist", "phonelist"},
         {"/home/ÉVA/ÉDITEUR", "\xC9" "diteur"},
-        {"/tmp/Пошта", "?????"},
+        {"/srv/Пошта", "?????"},
         {QString(70, u'A'), "A" + std::string(62, 'a')},
     };
     for (const auto& [path, title] : cases)

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,8 +33,8 @@ namespace {
 constexpr std::size_t ListEntries = 500;
 constexpr int TimeoutMilliseconds = 30000;
 
-// Spawns the program and returns the seconds until it writes its "painted" line; the program
-// then quits on its own and is waited for.
+// Spawns the program and returns the seconds until it writes its "painted" line (FirstPaintExit.h);
+// the program then quits on its own and is waited for. What it says on standard error is dropped.
 double SecondsToFirstPaint(const char* program)
 {
     int output[2];
@@ -43,6 +44,7 @@ double SecondsToFirstPaint(const char* program)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     char* const argv[] = {const_cast<char*>(program), nullptr};
 
     const auto start = std::chrono::steady_clock::now();
@@ -81,6 +83,7 @@ double SecondsToFirstPaint(const char* program)
 
 void RunStartups(benchmark::State& state, const char* program)
 {
+    setenv("PHONELIST_EXIT_AFTER_FIRST_PAINT", "1", 1);
     for (auto _ : state) {
         try {
             state.SetIterationTime(SecondsToFirstPaint(program));
@@ -89,6 +92,7 @@ void RunStartups(benchmark::State& state, const char* program)
             break;
         }
     }
+    unsetenv("PHONELIST_EXIT_AFTER_FIRST_PAINT");
 }
 
 void BM_StartupPhoneList(benchmark::State& state)
@@ -102,9 +106,7 @@ void BM_StartupPhoneList(benchmark::State& state)
         list << text << "\r\n";
     list.close();
     setenv("PHONELIST_DRIVE_C", drive.path().toLocal8Bit().constData(), 1);
-    setenv("PHONELIST_EXIT_AFTER_FIRST_PAINT", "1", 1);
     RunStartups(state, PHONELIST_PROGRAM);
-    unsetenv("PHONELIST_EXIT_AFTER_FIRST_PAINT");
     unsetenv("PHONELIST_DRIVE_C");
 }
 

@@ -40,12 +40,11 @@ TEST_F(Commands, AddTakesTheEntryAsTypedUpTo255Characters)
         QString Typed;
         std::string Line;
     };
-    const QString long300 = QString(300, 'x');
     const std::vector<Case> cases = {
         {"", ""},
         {QString(255, 'y'), std::string(255, 'y')},
-        {long300, std::string(255, 'x')},
-        {"Anna\t0171 234", "Anna\t0171 234"}, // a tab typed with Ctrl+I would move the focus: pasted
+        {QString(300, 'x'), std::string(255, 'x')},
+        {"Anna\t0171 234", "Anna\t0171 234"}, // the Tab key moves the focus, so a tab is pasted
         {QString::fromUtf8("J\u00fcrgen \u20ac5"), "J\xfcrgen \x80" "5"},
     };
     Start();

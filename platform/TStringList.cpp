@@ -60,12 +60,17 @@ void TStringList::InsertItem(int index, std::string text, std::int32_t data)
         FPieceStart.push_back(0);
     }
     const Slot slot = StoreItem(std::move(text), data);
+    ++FCount;
+    // Appending, the common case, needs no search for the piece and shifts nothing.
+    if (index == FCount - 1 && FPieces.back().size() < PieceLimit) {
+        FPieces.back().push_back(slot);
+        return;
+    }
     const Place place = Locate(index);
     auto& piece = FPieces[place.Piece];
     piece.insert(piece.begin() + static_cast<std::ptrdiff_t>(place.Offset), slot);
     for (std::size_t next = place.Piece + 1; next < FPieceStart.size(); ++next)
         ++FPieceStart[next];
-    ++FCount;
 
     if (piece.size() > PieceLimit) {
         const std::size_t half = piece.size() / 2;
@@ -124,6 +129,23 @@ void TStringList::ErasePiece(std::size_t piece)
     const auto at = static_cast<std::ptrdiff_t>(piece);
     FPieces.erase(FPieces.begin() + at);
     FPieceStart.erase(FPieceStart.begin() + at);
+}
+
+void TStringList::Assign(TStrings&& source)
+{
+    auto* list = dynamic_cast<TStringList*>(&source);
+    if (list == nullptr || list == this) {
+        TStrings::Assign(std::move(source));
+        return;
+    }
+    BeginUpdate();
+    Clear();
+    std::swap(FItems, list->FItems);
+    std::swap(FFreeSlots, list->FFreeSlots);
+    std::swap(FPieces, list->FPieces);
+    std::swap(FPieceStart, list->FPieceStart);
+    std::swap(FCount, list->FCount);
+    EndUpdate();
 }
 
 void TStringList::Clear()

@@ -2,7 +2,7 @@
 // A free-standing item list: unsorted, accepting duplicates, with cheap insertion anywhere.
 //
 // Items never move once stored; the list order is kept as pieces of 16-bit slot numbers, so an
-// insertion shifts at most one short piece instead of every later item. A sort that inserts
+// insertion shifts the slots of one piece instead of every later item. A sort that inserts
 // each item at the place a binary search found thus costs little beyond its comparisons.
 
 #include "TStrings.h"
@@ -18,6 +18,8 @@ public:
     std::int32_t Data(int index) const override;
     void Delete(int index) override;
     void Clear() override;
+    using TStrings::Assign;
+    void Assign(TStrings&& source) override;
 
 protected:
     void InsertItem(int index, std::string text, std::int32_t data) override;

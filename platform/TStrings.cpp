@@ -33,6 +33,12 @@ void TStrings::Assign(const TStrings& source)
     EndUpdate();
 }
 
+void TStrings::Assign(TStrings&& source)
+{
+    Assign(static_cast<const TStrings&>(source));
+    source.Clear();
+}
+
 void TStrings::BeginUpdate()
 {
     if (FUpdateCount++ == 0)

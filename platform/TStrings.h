@@ -31,6 +31,9 @@ public:
     // Replaces every item by those of source: clear, then append each pair in order, with
     // redrawing suspended for the whole replacement.
     void Assign(const TStrings& source);
+    // The same for a source that is about to go: a list of the same kind takes its items over
+    // without copying them. The source is left empty.
+    virtual void Assign(TStrings&& source);
 
     // Suspend and resume redrawing; calls nest, the outermost pair counts.
     void BeginUpdate();

@@ -115,3 +115,19 @@ TEST(TStringList, AssignReplacesContentsWithTextsAndData)
     target.Assign(source);
     EXPECT_EQ(Contents(target), Contents(source));
 }
+
+TEST(TStringList, AssignFromAListAboutToGoTakesItsItemsAndLeavesItEmpty)
+{
+    TStringList source;
+    source.Add("one", 1);
+    source.Add("two", 2);
+    const Pairs expected = Contents(source);
+    TStringList target;
+    target.Add("old");
+    target.Assign(std::move(source));
+    EXPECT_EQ(Contents(target), expected);
+    EXPECT_EQ(source.Count(), 0);
+    source.Add("again");
+    EXPECT_EQ(Contents(source), (Pairs{{"again", 0}}));
+    EXPECT_EQ(Contents(target), expected);
+}

@@ -21,3 +21,9 @@ void AddAll(TStrings& items, const Pairs& pairs)
     for (const auto& [text, data] : pairs)
         items.Add(text, data);
 }
+
+void Fill(TStrings& items, const std::vector<std::string>& texts)
+{
+    for (const std::string& text : texts)
+        items.Add(text);
+}

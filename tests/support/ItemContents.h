@@ -16,3 +16,5 @@ Pairs Contents(const TStrings& items);
 std::vector<std::string> Texts(const TStrings& items);
 // Appends every pair in order.
 void AddAll(TStrings& items, const Pairs& pairs);
+// Appends every text in order.
+void Fill(TStrings& items, const std::vector<std::string>& texts);

@@ -1,0 +1,107 @@
+#include "ListFile.h"
+
+#include "Exceptions.h"
+#include "Messages.h"
+#include "TFileStream.h"
+#include "TSaveFileStream.h"
+#include "TStringList.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// Both directions work in one buffer of this size, so no file operation moves more.
+constexpr std::size_t BufferSize = 4096;
+// The writer writes out what is pending before adding an item once this much is pending, so
+// that the longest item with its line end still fits.
+constexpr std::size_t FlushThreshold = 3840;
+static_assert(FlushThreshold - 1 + TStrings::MaxTextLength + 2 <= BufferSize);
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+constexpr char CtrlZ = 0x1A;
+
+using Window = std::array<char, BufferSize>;
+
+// Where the lines of a full window stop: right after its last line end. A CR in the window's
+// last byte does not count, as the LF of its CR LF may come first in the next window. A line
+// end in the first byte does not count either, as what follows it fills the rest of the window.
+std::size_t CutAfterLastLineEnd(const Window& window)
+{
+    for (std::size_t at = BufferSize - 1; at > 0; --at) {
+        if (window[at] == LF || (window[at] == CR && at < BufferSize - 1))
+            return at + 1;
+    }
+    throw EStreamError(std::string(SLineTooLong));
+}
+
+// The first of two bytes in [from, end), or end; memchr looks at many bytes at once.
+const char* FindEither(const char* from, const char* end, char one, char other)
+{
+    const auto size = static_cast<std::size_t>(end - from);
+    const auto* first = static_cast<const char*>(std::memchr(from, one, size));
+    const auto* second = static_cast<const char*>(std::memchr(from, other, first ? static_cast<std::size_t>(first - from) : size));
+    return second ? second : first ? first : end;
+}
+
+// Appends each line of bytes (which end with a line end or at the end of the data).
+void AppendLines(TStrings& lines, std::string_view bytes)
+{
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        const char* const lineEnd = FindEither(at, end, LF, CR);
+        lines.Add(std::string_view(at, std::min<std::size_t>(lineEnd - at, TStrings::MaxTextLength)));
+        at = lineEnd;
+        if (at < end)
+            at += (*at == CR && at + 1 < end && at[1] == LF) ? 2 : 1;
+    }
+}
+
+} // namespace
+
+void WriteListFile(const TStrings& items, const std::string& path)
+{
+    TSaveFileStream file(path);
+    Window buffer;
+    std::size_t pending = 0;
+    for (int index = 0; index < items.Count(); ++index) {
+        if (pending >= FlushThreshold) {
+            file.WriteBuffer(buffer.data(), pending);
+            pending = 0;
+        }
+        const std::string& text = items.Strings(index);
+        std::memcpy(buffer.data() + pending, text.data(), text.size());
+        pending += text.size();
+        buffer[pending++] = CR;
+        buffer[pending++] = LF;
+    }
+    if (pending > 0)
+        file.WriteBuffer(buffer.data(), pending);
+    file.Commit();
+}
+
+void ReadListFile(TStrings& items, const std::string& path)
+{
+    TFileStream file(path);
+    // The items change only once the whole file has been read.
+    TStringList lines;
+    Window window;
+    std::size_t carried = 0;
+    while (true) {
+        const std::size_t size = carried + file.Read(window.data() + carried, BufferSize - carried);
+        // The bytes carried over were looked at in the window before.
+        const char* const dataEnd = FindEither(window.data() + carried, window.data() + size, CtrlZ, '\0');
+        const bool last = dataEnd != window.data() + size || size < BufferSize;
+        const std::size_t taken = last ? static_cast<std::size_t>(dataEnd - window.data()) : CutAfterLastLineEnd(window);
+        AppendLines(lines, std::string_view(window.data(), taken));
+        if (last)
+            break;
+        carried = size - taken;
+        std::memmove(window.data(), window.data() + taken, carried);
+    }
+    items.Assign(std::move(lines));
+}

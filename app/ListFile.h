@@ -1,0 +1,21 @@
+#pragma once
+// The phone list's file: one line per item, each the item's text in the ANSI code page followed
+// by CR LF; no header, no trailer, nothing for the data values. An empty list is an empty file.
+
+#include "TStrings.h"
+
+#include <string>
+
+inline constexpr char ListFilePath[] = "c:\\tolmar\\ruvo.dat";
+
+// Replaces the file at path (a DOS path) with the items, as a whole: when this fails, the file
+// is as it was before. EFCreateError when the file cannot be created, EWriteError when it
+// cannot be written in full.
+void WriteListFile(const TStrings& items, const std::string& path);
+
+// Replaces the items with the lines of the file at path (a DOS path), each with data value 0.
+// A line ends at CR LF, CR or LF; a line keeps its first 255 bytes; the data ends at the end of
+// the file or at the first Ctrl-Z or zero byte. When this fails the items are as they were:
+// EFOpenError when the file cannot be opened, EStreamError "Line too long" for a line longer
+// than the reading window, EOutOfResources when the file has more lines than a list holds.
+void ReadListFile(TStrings& items, const std::string& path);

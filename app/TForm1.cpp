@@ -1,0 +1,67 @@
+#include "TForm1.h"
+
+#include "ListFile.h"
+#include "Lstrcmp.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(QObject* owner) : TForm(owner)
+{
+    ReadForm("TFORM1");
+    quorvel1 = FindControl<TQuorvel>("quorvel1");
+    Button2 = FindControl<TButton>("Button2");
+    Button1 = FindControl<TButton>("Button1");
+    Edit1 = FindControl<TEdit>("Edit1");
+    Button3 = FindControl<TButton>("Button3");
+    Button4 = FindControl<TButton>("Button4");
+    Button5 = FindControl<TButton>("Button5");
+}
+
+TNotifyEvent TForm1::FindHandler(const std::string& name)
+{
+    if (name == "Button1Click")
+        return TNotifyEvent::Bind<&TForm1::Button1Click>(this);
+    if (name == "Button2Click")
+        return TNotifyEvent::Bind<&TForm1::Button2Click>(this);
+    if (name == "Button3Click")
+        return TNotifyEvent::Bind<&TForm1::Button3Click>(this);
+    if (name == "Button4Click")
+        return TNotifyEvent::Bind<&TForm1::Button4Click>(this);
+    if (name == "Button5Click")
+        return TNotifyEvent::Bind<&TForm1::Button5Click>(this);
+    return TForm::FindHandler(name);
+}
+
+void TForm1::Button1Click(TWinControl*)
+{
+    quorvel1->SetOnCompare({});
+}
+
+void TForm1::Button2Click(TWinControl*)
+{
+    quorvel1->SetOnCompare(TCompareItemsEvent::Bind<&TForm1::CompareDescending>(this));
+}
+
+void TForm1::Button3Click(TWinControl*)
+{
+    quorvel1->Items().Add(Edit1->Text().substr(0, TStrings::MaxTextLength));
+    WriteListFile(quorvel1->Items(), ListFilePath);
+}
+
+void TForm1::Button4Click(TWinControl*)
+{
+    const int i = quorvel1->ItemIndex();
+    if (quorvel1->Selected(i))
+        quorvel1->Items().Delete(i);
+    WriteListFile(quorvel1->Items(), ListFilePath);
+}
+
+void TForm1::Button5Click(TWinControl*)
+{
+    ReadListFile(quorvel1->Items(), ListFilePath);
+}
+
+void TForm1::CompareDescending(TWinControl*, const std::string& S1, const std::string& S2, int& leg)
+{
+    leg = lstrcmp(S2.c_str(), S1.c_str());
+}

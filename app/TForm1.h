@@ -1,0 +1,48 @@
+#pragma once
+// The phone list window: the sorting list box quorvel1, an entry field and the five buttons
+// whose click handlers are the program's commands. The window, its controls and their
+// properties come from the stored form description TFORM1 (TForm1.form).
+
+#include "TButton.h"
+#include "TEdit.h"
+#include "TForm.h"
+#include "TQuorvel.h"
+
+#include <string>
+
+class TForm1 : public TForm {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QObject* owner);
+
+    // The controls, owned by the form.
+    TQuorvel* quorvel1;
+    TButton* Button2;
+    TButton* Button1;
+    TEdit* Edit1;
+    TButton* Button3;
+    TButton* Button4;
+    TButton* Button5;
+
+    // "Sort Ascending": assigns the list box the empty comparison, which sorts it ascending.
+    void Button1Click(TWinControl* Sender);
+    // "Sort Descending": assigns the list box CompareDescending.
+    void Button2Click(TWinControl* Sender);
+    // "add a string": appends the entry field's text, at most 255 characters, and saves.
+    void Button3Click(TWinControl* Sender);
+    // "delete selected": deletes the selected entry and saves; with none selected the list box
+    // raises EListError.
+    void Button4Click(TWinControl* Sender);
+    // "load list": replaces the list with the list file's lines.
+    void Button5Click(TWinControl* Sender);
+
+    // The descending order: the locale comparison with the two texts swapped.
+    void CompareDescending(TWinControl* Control, const std::string& S1, const std::string& S2, int& leg);
+
+protected:
+    TNotifyEvent FindHandler(const std::string& name) override;
+};
+
+// The main window, created at start-up; owned by the application object.
+extern TForm1* Form1;

@@ -1,0 +1,30 @@
+#include "Dispatch.h"
+
+#include "Exceptions.h"
+#include "TApplication.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void Handle(const std::exception& error)
+{
+    if (Application)
+        Application->HandleException(error);
+    else
+        std::fprintf(stderr, "%s.\n", error.what());
+}
+
+} // namespace
+
+void HandleCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        Handle(error);
+    } catch (...) {
+        Handle(Exception("Unknown error"));
+    }
+}

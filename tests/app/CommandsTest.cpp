@@ -1,0 +1,225 @@
+// The five commands as a person uses them, each checked on the list the window shows and on
+// the bytes of the list file; with the two safeguards of the saved list: the program loads it
+// at start-up, and its entry field refuses what the file cannot keep.
+
+#include "ProgramFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <filesystem>
+
+namespace {
+
+using Commands = ProgramTest;
+
+const QString ListIndexError = "List index out of bounds.";
+const QString CannotOpen = "Cannot open file c:\\tolmar\\ruvo.dat.";
+
+} // namespace
+
+TEST_F(Commands, AddAppendsTheEntryAndSavesTheWholeListAtOnce)
+{
+    WriteListFileBytes(ListFileOf({"Zed 1"}));
+    Start();
+    TypeIntoEntry("Bob 222");
+    Click(FForm->Button3);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Zed 1", "Bob 222"}));
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Zed 1", "Bob 222"}));
+    EXPECT_EQ(FForm->Edit1->Text(), "Bob 222") << "the entry field keeps its text";
+
+    Click(FForm->Button3); // the same entry again
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Zed 1", "Bob 222", "Bob 222"}));
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+TEST_F(Commands, AddTakesTheEntryAsTypedUpTo255Characters)
+{
+    struct Case {
+        QString Typed;
+        std::string Line;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {QString(255, 'y'), std::string(255, 'y')},
+        {QString(300, 'x'), std::string(255, 'x')},
+        {"Anna\t0171 234", "Anna\t0171 234"}, // the Tab key moves the focus, so a tab is pasted
+        {QString::fromUtf8("J\u00fcrgen \u20ac5"), "J\xfcrgen \x80" "5"},
+    };
+    Start();
+    std::vector<std::string> lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed.left(20).toStdString());
+        if (c.Typed.contains('\t')) {
+            TypeIntoEntry("");
+            QApplication::clipboard()->setText(c.Typed);
+            QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            TypeIntoEntry(c.Typed);
+        }
+        Click(FForm->Button3);
+        lines.push_back(c.Line);
+        EXPECT_EQ(ListFileBytes(), ListFileOf(lines));
+    }
+    EXPECT_EQ(Entries(), lines);
+}
+
+TEST_F(Commands, DeleteRemovesTheSelectedEntryAndSaves)
+{
+    WriteListFileBytes(ListFileOf({"anna", "bernd", "carla"}));
+    Start();
+    ClickEntryInList(1);
+    Click(FForm->Button4);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"anna", "carla"}));
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"anna", "carla"}));
+
+    // The deleted entry took the selection with it: a second delete has nothing to delete.
+    Click(FForm->Button4);
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{ListIndexError});
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"anna", "carla"}));
+}
+
+TEST_F(Commands, DeleteWithNothingSelectedChangesNeitherListNorFile)
+{
+    // A file that is not as the program writes it shows that it was not written again.
+    WriteListFileBytes("anna\nbernd");
+    Start();
+    Click(FForm->Button4);
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{ListIndexError});
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"anna", "bernd"}));
+    EXPECT_EQ(ListFileBytes(), "anna\nbernd");
+}
+
+TEST_F(Commands, SortsOrderByTheLocaleComparisonAndWriteNothingUntilTheNextAdd)
+{
+    const std::string saved = ListFileOf({"beta", "Alpha", "gamma", "alpha"});
+    WriteListFileBytes(saved);
+    Start();
+    ClickEntryInList(0);
+
+    Click(FForm->Button1);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"alpha", "Alpha", "beta", "gamma"}));
+    EXPECT_EQ(FForm->quorvel1->ItemIndex(), -1) << "a sort clears the selection";
+    EXPECT_EQ(ListFileBytes(), saved);
+
+    Click(FForm->Button2);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"gamma", "beta", "Alpha", "alpha"}));
+    EXPECT_EQ(ListFileBytes(), saved);
+
+    // An entry added after a sort goes to the end, and the file takes the sorted order.
+    TypeIntoEntry("delta");
+    Click(FForm->Button3);
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"gamma", "beta", "Alpha", "alpha", "delta"}));
+    EXPECT_TRUE(FBoxes.empty());
+}
+
+TEST_F(Commands, LoadReplacesTheListWithTheFilesLinesAndWritesNothing)
+{
+    WriteListFileBytes(ListFileOf({"old"}));
+    Start();
+    WriteListFileBytes("x\r\ny\nz"); // replaced on disk meanwhile
+    Click(FForm->Button5);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"x", "y", "z"}));
+    EXPECT_EQ(ListFileBytes(), "x\r\ny\nz");
+
+    std::filesystem::remove(ListFileHostPath());
+    Click(FForm->Button5);
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{CannotOpen});
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"x", "y", "z"})) << "a failed load changes nothing";
+}
+
+TEST_F(Commands, StartUpLoadsTheSavedListSilentlyWhenThereIsNone)
+{
+    Start();
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_FALSE(ListFileBytes()) << "start-up writes nothing";
+}
+
+TEST_F(Commands, StartUpLoadsTheSavedListSoThatAnAddKeepsIt)
+{
+    WriteListFileBytes(ListFileOf({"anna 1", "bernd 2"}));
+    Start();
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"anna 1", "bernd 2"}));
+    TypeIntoEntry("carla 3");
+    Click(FForm->Button3);
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"anna 1", "bernd 2", "carla 3"}));
+}
+
+// A list file that is there but cannot be read is not taken for a missing one: its error shows
+// over the window, and the program goes on with an empty list.
+struct StartUpFailure {
+    const char* Name;
+    void (*Prepare)(ProgramTest& test);
+    const char* Box;
+};
+
+class StartUpLoadError : public ProgramTest, public testing::WithParamInterface<StartUpFailure> {};
+
+TEST_P(StartUpLoadError, ShowsOnceTheWindowIsUpAndTheProgramGoesOn)
+{
+    GetParam().Prepare(*this);
+    Start();
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{GetParam().Box});
+    EXPECT_EQ(FWindowUpAtBox, std::vector<bool>{true});
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_TRUE(FForm->Handle()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, StartUpLoadError,
+    testing::Values(
+        StartUpFailure{"FolderInPlaceOfTheFile",
+                       [](ProgramTest& test) { std::filesystem::create_directory(test.ListFileHostPath()); },
+                       "Cannot open file c:\\tolmar\\ruvo.dat."},
+        StartUpFailure{"LineLongerThanTheReadingWindow",
+                       [](ProgramTest& test) { test.WriteListFileBytes(std::string(5000, 'x')); },
+                       "Line too long."}),
+    [](const testing::TestParamInfo<StartUpFailure>& info) { return std::string(info.param.Name); });
+
+TEST_F(Commands, AddToAFullListShowsTheErrorAndLosesNothing)
+{
+    std::vector<std::string> full;
+    for (int i = 0; i < TStrings::MaxCount; ++i)
+        full.push_back("entry " + std::to_string(i));
+    const std::string saved = ListFileOf(full);
+    WriteListFileBytes(saved);
+    Start();
+    ASSERT_EQ(FForm->quorvel1->Items().Count(), TStrings::MaxCount);
+    TypeIntoEntry("one too many");
+    Click(FForm->Button3);
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{"Unable to insert a line."});
+    EXPECT_EQ(Entries(), full);
+    EXPECT_EQ(ListFileBytes(), saved);
+}
+
+// What the list file cannot keep cannot get into the entry field, typed or pasted; an edit that
+// would bring it in is refused whole, and the rest of the typing goes on.
+TEST_F(Commands, TheEntryFieldRefusesWhatTheListFileCannotKeep)
+{
+    Start();
+    TypeIntoEntry(QString::fromUtf8("Ren\u00e9e \u03a9 \u20ac"));
+    EXPECT_EQ(FForm->Edit1->Text(), "Ren\xe9" "e  \x80") << "the Greek letter is refused, the rest typed";
+
+    struct Paste {
+        QString Text;
+        bool Taken;
+    };
+    const std::vector<Paste> pastes = {
+        {"two\nlines", false},      {"cr\rhere", false},
+        {QString("ctrl") + QChar(0x1a) + "z", false},
+        {QString("zero") + QChar(0) + "char", false},
+        {QString::fromUtf8("\u4e2d\u6587"), false},
+        {"tab\tfine", true},
+    };
+    for (const Paste& paste : pastes) {
+        SCOPED_TRACE(paste.Text.toStdString());
+        TypeIntoEntry("kept");
+        QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_End);
+        QApplication::clipboard()->setText(paste.Text);
+        QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_V, Qt::ControlModifier);
+        const std::string expected = paste.Taken ? "kept" + paste.Text.toStdString() : "kept";
+        EXPECT_EQ(FForm->Edit1->Text(), expected);
+    }
+}

@@ -1,0 +1,181 @@
+#include "Exceptions.h"
+#include "ListFile.h"
+#include "TStringList.h"
+#include "TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <typeinfo>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TextList = std::vector<std::string>;
+
+// A file's bytes with the items they read as.
+struct Content {
+    std::string Bytes;
+    TextList Items;
+
+    Content operator+(const Content& more) const
+    {
+        TextList items = Items;
+        items.insert(items.end(), more.Items.begin(), more.Items.end());
+        return {Bytes + more.Bytes, items};
+    }
+};
+
+// Short LF-ended lines of exactly size bytes in all.
+Content Lines(std::size_t size)
+{
+    Content content;
+    while (content.Bytes.size() < size) {
+        const char letter = static_cast<char>('a' + content.Items.size() % 26);
+        const std::string text(std::min<std::size_t>(size - content.Bytes.size() - 1, 40), letter);
+        content.Bytes += text + "\n";
+        content.Items.push_back(text);
+    }
+    return content;
+}
+
+Content Raw(const std::string& bytes, TextList items = {})
+{
+    return {bytes, std::move(items)};
+}
+
+// Lines of the same text, each ended by end.
+Content Repeated(std::size_t count, const std::string& text, const std::string& end)
+{
+    Content content;
+    for (std::size_t i = 0; i < count; ++i) {
+        content.Bytes += text + end;
+        content.Items.push_back(text);
+    }
+    return content;
+}
+
+std::string Long(std::size_t size, char byte = 'x')
+{
+    return std::string(size, byte);
+}
+
+const TextList Before = {"before", "the load"};
+
+struct ReadCase {
+    const char* Name;
+    std::optional<Content> File;  // nothing: no file
+    const char* Error = nullptr;  // the message of the error expected, or nothing
+    const std::type_info* ErrorClass = nullptr;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class ReadListFileTest : public testing::TestWithParam<ReadCase> {};
+
+} // namespace
+
+// Each file is read into a list that held other items, which stay unless the read succeeded;
+// reading never changes the file.
+TEST_P(ReadListFileTest, ReadsTheLinesOrFailsChangingNothing)
+{
+    const ReadCase& c = GetParam();
+    TempDrive drive;
+    const std::string host = drive.HostPath("tolmar/ruvo.dat");
+    if (c.File)
+        WriteBytes(host, c.File->Bytes);
+    TStringList items;
+    Fill(items, Before);
+    std::string error;
+    const std::type_info* errorClass = nullptr;
+    try {
+        ReadListFile(items, ListFilePath);
+    } catch (const Exception& raised) {
+        error = raised.Message();
+        errorClass = &typeid(raised);
+    }
+    EXPECT_EQ(error, c.Error ? c.Error : "");
+    if (c.Error) {
+        EXPECT_TRUE(errorClass && *errorClass == *c.ErrorClass) << (errorClass ? errorClass->name() : "none");
+    }
+    EXPECT_EQ(Texts(items), c.Error ? Before : c.File->Items);
+    EXPECT_EQ(ReadBytes(host), c.File ? std::optional(c.File->Bytes) : std::nullopt);
+}
+
+// Offsets count from the start of the file; the reading window is 4096 bytes.
+INSTANTIATE_TEST_SUITE_P(
+    ListFile, ReadListFileTest,
+    testing::Values(
+        ReadCase{"EmptyFile", Raw("")},
+        ReadCase{"CrLfLinesGiveNoExtraItem", Raw("a\r\nb\r\n", {"a", "b"})},
+        ReadCase{"LoneCrLoneLfEmptyLineAndNoFinalLineEnd", Raw("a\rb\nc\r\n\r\nd", {"a", "b", "c", "", "d"})},
+        ReadCase{"ControlCharactersAndHighBytesBelongToTheText", Raw("\t\x01\x7f\x80\xff\r\n", {"\t\x01\x7f\x80\xff"})},
+        ReadCase{"LinesOf255And256AndMoreKeep255", Raw(Long(255) + "\r\n" + Long(256, 'y') + "\r\n" + Long(300, 'z') + "\nnext",
+                                                      {Long(255), Long(255, 'y'), Long(255, 'z'), "next"})},
+        ReadCase{"CtrlZAtStart", Raw("\x1A" "a\r\n")},
+        ReadCase{"ZeroAtStart", Raw(std::string("\0a\r\n", 4))},
+        ReadCase{"CtrlZInTheMiddle", Raw("a\r\nb\x1A" "c\r\nd", {"a", "b"})},
+        ReadCase{"ZeroInTheMiddle", Raw(std::string("a\r\nb\0c\r\nd", 9), {"a", "b"})},
+        ReadCase{"CtrlZAt4095", Lines(4090) + Raw("abcde\x1A" "after\r\n", {"abcde"})},
+        ReadCase{"ZeroAt4095", Lines(4090) + Raw(std::string("abcde\0after\r\n", 13), {"abcde"})},
+        ReadCase{"CtrlZAt4096", Lines(4091) + Raw("abcde\x1A" "after\r\n", {"abcde"})},
+        ReadCase{"ZeroAt4096", Lines(4091) + Raw(std::string("abcde\0after\r\n", 13), {"abcde"})},
+        ReadCase{"CtrlZEndsTheDataBeforeALongLine", Raw("a\x1A" + Long(5000), {"a"})},
+        ReadCase{"CrAt4095LfAt4096StayOneLineEnd", Lines(4090) + Raw("abcde\r\nnext\r\n", {"abcde", "next"})},
+        ReadCase{"CrAt4095AtTheEndOfTheFile", Lines(4090) + Raw("abcde\r", {"abcde"})},
+        ReadCase{"LineFillingTheWindowWithItsLf", Raw(Long(4095) + "\n" + "next", {Long(255), "next"})},
+        ReadCase{"CrOnlyFileOver4096Bytes", Repeated(600, "entry 0123", "\r")},
+        ReadCase{"LineOver4096Bytes", Lines(100) + Raw(Long(5000) + "\r\nafter"), "Line too long", &typeid(EStreamError)},
+        ReadCase{"LineWithCrLfOneByteOverTheWindow", Raw(Long(4095) + "\r\n"), "Line too long", &typeid(EStreamError)},
+        ReadCase{"32767Lines", Repeated(32767, "", "\n")},
+        ReadCase{"32768Lines", Repeated(32768, "", "\n"), "Unable to insert a line", &typeid(EOutOfResources)},
+        ReadCase{"MissingFile", std::nullopt, "Cannot open file c:\\tolmar\\ruvo.dat", &typeid(EFOpenError)}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
+
+namespace {
+
+// An item list that notes whether redrawing was suspended whenever an item went in.
+class RedrawSpy final : public TStrings {
+public:
+    int Count() const override { return static_cast<int>(FTexts.size()); }
+    const std::string& Strings(int index) const override { return FTexts.at(static_cast<std::size_t>(index)); }
+    std::int32_t Data(int) const override { return 0; }
+    void Delete(int index) override { FTexts.erase(FTexts.begin() + index); }
+    void Clear() override { FTexts.clear(); }
+
+    int InsertsWhileDrawing = 0;
+    int Resumes = 0;
+
+protected:
+    void InsertItem(int index, std::string text, std::int32_t) override
+    {
+        InsertsWhileDrawing += FUpdating ? 0 : 1;
+        FTexts.insert(FTexts.begin() + index, std::move(text));
+    }
+    void SetUpdateState(bool updating) override
+    {
+        FUpdating = updating;
+        Resumes += updating ? 0 : 1;
+    }
+
+private:
+    std::vector<std::string> FTexts;
+    bool FUpdating = false;
+};
+
+} // namespace
+
+TEST(ListFile, FillsTheListWithRedrawingSuspendedOnce)
+{
+    TempDrive drive;
+    WriteBytes(drive.HostPath("tolmar/ruvo.dat"), Lines(10000).Bytes);
+    RedrawSpy items;
+    ReadListFile(items, ListFilePath);
+    EXPECT_EQ(Texts(items), Lines(10000).Items);
+    EXPECT_EQ(items.InsertsWhileDrawing, 0);
+    EXPECT_EQ(items.Resumes, 1);
+}

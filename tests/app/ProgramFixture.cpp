@@ -1,0 +1,119 @@
+#include "ProgramFixture.h"
+
+#include "StartUp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+// Types each character as a key press with that text. (QTest::keyClicks passes characters
+// through Latin-1, which loses every other character.)
+void TypeCharacters(QWidget* widget, const QString& text)
+{
+    for (const QChar character : text) {
+        if (character.unicode() < 0x80)
+            QTest::keyClick(widget, static_cast<char>(character.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+}
+
+} // namespace
+
+ProgramTest::ProgramTest()
+{
+    QDir().mkpath(QString::fromStdString(FDrive.HostPath("tolmar")));
+    // The caption the error box has in the installed program, whose executable is phonelist.
+    FApplication.SetTitle(TitleFromExeName("phonelist"));
+    FApplication.SetMessageBoxHook([this](const TMessageBoxRequest& box) {
+        FBoxes.push_back(box);
+        FWindowUpAtBox.push_back(Form1 && Form1->HandleAllocated() && Form1->Handle()->isVisible());
+    });
+}
+
+ProgramTest::~ProgramTest()
+{
+    // The application object destroys the window with itself.
+    Form1 = nullptr;
+}
+
+void ProgramTest::Start()
+{
+    StartUp();
+    FForm = Form1;
+    ASSERT_NE(FForm, nullptr) << "the window was not created";
+    FForm->Show();
+    QWidget* window = FForm->Handle();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QCoreApplication::processEvents(); // the start-up load, posted behind the window's showing
+}
+
+std::string ProgramTest::ListFileHostPath() const
+{
+    return FDrive.HostPath("tolmar/ruvo.dat");
+}
+
+std::optional<std::string> ProgramTest::ListFileBytes() const
+{
+    return ReadBytes(ListFileHostPath());
+}
+
+void ProgramTest::WriteListFileBytes(const std::string& bytes) const
+{
+    WriteBytes(ListFileHostPath(), bytes);
+}
+
+void ProgramTest::Click(TButton* button)
+{
+    QTest::mouseClick(button->Handle(), Qt::LeftButton);
+}
+
+void ProgramTest::TypeIntoEntry(const QString& text)
+{
+    QWidget* entry = FForm->Edit1->Handle();
+    QTest::mouseClick(entry, Qt::LeftButton);
+    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(entry, Qt::Key_Delete);
+    TypeCharacters(entry, text);
+}
+
+void ProgramTest::TypeAtEndOfEntry(const QString& text)
+{
+    QWidget* entry = FForm->Edit1->Handle();
+    QTest::mouseClick(entry, Qt::LeftButton);
+    QTest::keyClick(entry, Qt::Key_End);
+    TypeCharacters(entry, text);
+}
+
+void ProgramTest::ClickEntryInList(int index)
+{
+    auto* view = static_cast<QListView*>(FForm->quorvel1->Handle());
+    const QModelIndex item = view->model()->index(index, 0);
+    view->scrollTo(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+}
+
+std::vector<std::string> ProgramTest::Entries() const
+{
+    return Texts(FForm->quorvel1->Items());
+}
+
+std::vector<QString> ProgramTest::BoxTexts() const
+{
+    std::vector<QString> texts;
+    for (const TMessageBoxRequest& box : FBoxes)
+        texts.push_back(box.Text);
+    return texts;
+}
+
+std::string ListFileOf(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}

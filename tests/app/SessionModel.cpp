@@ -1,0 +1,47 @@
+#include "SessionModel.h"
+
+#include "Lstrcmp.h"
+
+#include <algorithm>
+
+SessionModel::SessionModel(std::vector<std::string> file) : FEntries(file), FFile(std::move(file)) {}
+
+// The list box's binary insertion puts each item in front of the items that compare equal to
+// it, so runs of equal items come out reversed. The locale comparison calls only identical
+// texts equal, so a reversed run looks the same as the run: a plain sort by the comparison
+// gives the texts in the list box's order.
+void SessionModel::SortAscending()
+{
+    std::sort(FEntries.begin(), FEntries.end(),
+              [](const std::string& a, const std::string& b) { return lstrcmp(a.c_str(), b.c_str()) < 0; });
+    FSelected = -1;
+}
+
+void SessionModel::SortDescending()
+{
+    std::sort(FEntries.begin(), FEntries.end(),
+              [](const std::string& a, const std::string& b) { return lstrcmp(b.c_str(), a.c_str()) < 0; });
+    FSelected = -1;
+}
+
+void SessionModel::Add()
+{
+    FEntries.push_back(FEntry.substr(0, 255));
+    FFile = FEntries;
+}
+
+bool SessionModel::Delete()
+{
+    if (FSelected < 0)
+        return false;
+    FEntries.erase(FEntries.begin() + FSelected);
+    FSelected = -1;
+    FFile = FEntries;
+    return true;
+}
+
+void SessionModel::Load()
+{
+    FEntries = FFile;
+    FSelected = -1;
+}

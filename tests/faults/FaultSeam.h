@@ -1,0 +1,27 @@
+#pragma once
+// A seam in front of the system calls a save makes. This test program defines write, fsync and
+// rename itself, so every library it loads (Qt's included) calls these first; each passes the
+// call on to the system (through the sanitizer's own interceptors) unless a fault is armed.
+// Only calls on the watched directory count, so the test's own output never does.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class SeamCall { Write, Fsync, Rename };
+
+struct SeamFault {
+    SeamCall Call;
+    int Nth;        // the how-manieth such call fails, from 1
+    int Error = 0;  // the errno it fails with; 0 kills the process instead (SIGKILL)
+};
+
+// Counts and records the calls on files and directories below hostDirectory from now on,
+// forgetting what was counted before.
+void WatchDirectory(const std::string& hostDirectory);
+// Counts nothing and fails nothing from now on.
+void StopWatching();
+void ArmFault(SeamFault fault);
+
+// The sizes of the writes on watched files, in order.
+std::vector<std::size_t> WatchedWriteSizes();

@@ -1,0 +1,51 @@
+#include "FaultSeam.h"
+#include "ListFile.h"
+#include "TStringList.h"
+#include "TempDrive.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Repeat(int count, std::size_t size)
+{
+    return std::vector<std::string>(static_cast<std::size_t>(count), std::string(size, 'x'));
+}
+
+std::vector<std::string> operator+(std::vector<std::string> texts, const std::vector<std::string>& more)
+{
+    texts.insert(texts.end(), more.begin(), more.end());
+    return texts;
+}
+
+} // namespace
+
+// The pending bytes go to the file before an item once 3,840 or more are pending, and after the
+// last item; so a write is never more than 4,096 bytes.
+TEST(ListFile, WritesPendingBytesOnceTheyReach3840)
+{
+    const struct {
+        const char* Name;
+        std::vector<std::string> Texts;
+        std::vector<std::size_t> Writes;
+    } cases[] = {
+        {"empty list", {}, {}},
+        {"3,838 bytes pending: not yet", Repeat(59, 62) + Repeat(1, 60) + Repeat(1, 62), {3902}},
+        {"3,840 bytes pending", Repeat(61, 62), {3840, 64}},
+        {"3,839 bytes, then the longest item", Repeat(1, 237) + Repeat(15, 238) + Repeat(2, 255),
+         {4096, 257}},
+    };
+    for (const auto& c : cases) {
+        TempDrive drive;
+        WriteBytes(drive.HostPath("tolmar/old"), "");
+        TStringList items;
+        Fill(items, c.Texts);
+        WatchDirectory(drive.HostPath("tolmar"));
+        WriteListFile(items, ListFilePath);
+        EXPECT_EQ(WatchedWriteSizes(), c.Writes) << c.Name;
+        StopWatching();
+    }
+}

@@ -1,0 +1,142 @@
+// Any bytes as the list file: the reader gives a clear error or a list, never a crash, and never
+// changes the file; a list it gives holds only texts the file can keep, is the list those bytes
+// stand for, and saves to a file that reads back as the same list.
+
+#include "Exceptions.h"
+#include "ListFile.h"
+#include "TStringList.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+QTemporaryDir* Drive = nullptr;
+
+std::string HostPath(const char* name)
+{
+    return Drive->filePath(name).toStdString();
+}
+
+std::string ReadBytes(const std::string& hostPath)
+{
+    std::ifstream file(hostPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void Check(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "broken: %s\n", what);
+        std::abort();
+    }
+}
+
+std::vector<std::string> Texts(const TStrings& list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.Count(); ++i)
+        texts.push_back(list.Strings(i));
+    return texts;
+}
+
+bool IsLineEnd(char byte)
+{
+    return byte == '\r' || byte == '\n';
+}
+
+// What the bytes stand for, regardless of how they are read: the data is everything before the
+// first Ctrl-Z or zero byte; its lines end at CR LF, CR or LF; each keeps its first 255 bytes.
+struct Meaning {
+    std::vector<std::string> Lines;
+    std::size_t LongestLine = 0;
+};
+
+Meaning MeaningOf(std::string_view bytes)
+{
+    bytes = bytes.substr(0, bytes.find_first_of(std::string_view("\x1A\0", 2)));
+    Meaning meaning;
+    std::string line;
+    std::size_t length = 0;
+    bool open = false;  // a line has begun and not yet ended
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (!IsLineEnd(bytes[at])) {
+            if (line.size() < 255)
+                line.push_back(bytes[at]);
+            meaning.LongestLine = std::max(meaning.LongestLine, ++length);
+            open = true;
+            continue;
+        }
+        if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
+            ++at;
+        meaning.Lines.push_back(line);
+        line.clear();
+        length = 0;
+        open = false;
+    }
+    if (open)
+        meaning.Lines.push_back(line);
+    return meaning;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    Drive = new QTemporaryDir;
+    Check(Drive->isValid(), "a temporary directory for drive C:");
+    setenv("PHONELIST_DRIVE_C", Drive->path().toLocal8Bit().constData(), 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::ofstream(HostPath("in.dat"), std::ios::binary | std::ios::trunc) << bytes;
+    const Meaning meaning = MeaningOf(bytes);
+
+    const std::vector<std::string> before = {"the list before"};
+    TStringList items;
+    items.Add(before.front());
+    try {
+        ReadListFile(items, "c:\\in.dat");
+    } catch (const EOutOfResources&) {
+        Check(meaning.Lines.size() > TStrings::MaxCount, "too many lines only when there are");
+        Check(Texts(items) == before, "a failed load leaves the list");
+        return 0;
+    } catch (const EStreamError& error) {
+        Check(error.Message() == "Line too long", "the error of a long line");
+        // A line fails only when it and its line end do not fit the 4096-byte window.
+        Check(meaning.LongestLine >= 4094, "only a long line is too long");
+        Check(Texts(items) == before, "a failed load leaves the list");
+        return 0;
+    }
+    Check(ReadBytes(HostPath("in.dat")) == bytes, "reading leaves the file");
+    Check(meaning.LongestLine < 4096, "a line longer than the window fails");
+    const std::vector<std::string> texts = Texts(items);
+    for (const std::string& text : texts) {
+        Check(text.size() <= 255, "a text of at most 255 bytes");
+        Check(std::none_of(text.begin(), text.end(), [](char byte) { return byte == '\0' || IsLineEnd(byte); }),
+              "a text without zero, CR or LF");
+    }
+    Check(texts == meaning.Lines, "the lines the bytes stand for");
+
+    WriteListFile(items, "c:\\out.dat");
+    std::string written;
+    for (const std::string& text : texts)
+        written += text + "\r\n";
+    Check(ReadBytes(HostPath("out.dat")) == written, "the file holds each text with CR LF");
+    TStringList again;
+    ReadListFile(again, "c:\\out.dat");
+    Check(Texts(again) == texts, "load, save, load gives the same list");
+    return 0;
+}

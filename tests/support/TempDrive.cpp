@@ -1,0 +1,48 @@
+#include "TempDrive.h"
+
+#include <QFileInfo>
+#include <QDir>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+TempDrive::TempDrive()
+{
+    if (!FDirectory.isValid())
+        throw std::runtime_error("no temporary directory for drive C:");
+    if (const char* old = std::getenv("PHONELIST_DRIVE_C"))
+        FOldDrive = old;
+    setenv("PHONELIST_DRIVE_C", QFile::encodeName(FDirectory.path()).constData(), 1);
+}
+
+TempDrive::~TempDrive()
+{
+    if (FOldDrive)
+        setenv("PHONELIST_DRIVE_C", FOldDrive->constData(), 1);
+    else
+        unsetenv("PHONELIST_DRIVE_C");
+}
+
+std::string TempDrive::HostPath(const std::string& relative) const
+{
+    return QFile::encodeName(FDirectory.path()).toStdString() + "/" + relative;
+}
+
+std::optional<std::string> ReadBytes(const std::string& hostPath)
+{
+    std::ifstream file(hostPath, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteBytes(const std::string& hostPath, const std::string& bytes)
+{
+    QDir().mkpath(QFileInfo(QFile::decodeName(hostPath.c_str())).path());
+    std::ofstream file(hostPath, std::ios::binary | std::ios::trunc);
+    file << bytes;
+    if (!file.flush())
+        throw std::runtime_error("cannot write " + hostPath);
+}

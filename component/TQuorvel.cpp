@@ -65,7 +65,7 @@ void TQuorvel::SortItems()
         const int position = FindInsertPos(items.Strings(i));
         sorted.Insert(position, items.Strings(i), items.Data(i));
     }
-    items.Assign(sorted);
+    items.Assign(std::move(sorted)); // about to go: its texts are taken over, not copied
 }
 
 void TQuorvel::CreateParams(TCreateParams& params)

@@ -41,6 +41,14 @@ int TListBoxItems::Add(std::string_view text, std::int32_t data)
     return index;
 }
 
+void TListBoxItems::AddTaken(std::string text, std::int32_t data)
+{
+    if (FSortedInsertion)
+        Add(text, data);
+    else
+        TStrings::AddTaken(std::move(text), data);
+}
+
 void TListBoxItems::InsertItem(int index, std::string text, std::int32_t data)
 {
     if (!FUpdating)

@@ -31,6 +31,7 @@ public:
 
 protected:
     void InsertItem(int index, std::string text, std::int32_t data) override;
+    void AddTaken(std::string text, std::int32_t data) override;
     void SetUpdateState(bool updating) override;
 
 private:

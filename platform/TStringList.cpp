@@ -4,19 +4,24 @@
 
 const std::string& TStringList::Strings(int index) const
 {
-    return At(index).Text;
+    return FItems[SlotAt(index)].Text;
 }
 
 std::int32_t TStringList::Data(int index) const
 {
-    return At(index).Data;
+    return FItems[SlotAt(index)].Data;
 }
 
-const TStringList::Item& TStringList::At(int index) const
+std::string TStringList::TakeString(int index)
+{
+    return std::move(FItems[SlotAt(index)].Text);
+}
+
+TStringList::Slot TStringList::SlotAt(int index) const
 {
     CheckIndex(index, FCount);
     const Place place = Locate(index);
-    return FItems[FPieces[place.Piece][place.Offset]];
+    return FPieces[place.Piece][place.Offset];
 }
 
 // The piece holding index, or for index == Count() the end of the last piece. The piece found

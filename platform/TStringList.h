@@ -23,6 +23,7 @@ public:
 
 protected:
     void InsertItem(int index, std::string text, std::int32_t data) override;
+    std::string TakeString(int index) override;
 
 private:
     struct Item {
@@ -40,7 +41,7 @@ private:
     // on an insertion still costs little next to a comparison.
     static constexpr std::size_t PieceLimit = 4096;
 
-    const Item& At(int index) const;
+    Slot SlotAt(int index) const;
     Place Locate(int index) const;
     bool Holds(std::size_t piece, int index) const;
     Slot StoreItem(std::string text, std::int32_t data);

@@ -3,6 +3,22 @@
 #include "Exceptions.h"
 #include "Messages.h"
 
+namespace {
+
+// Redrawing suspended for as long as it lives.
+class UpdateScope {
+public:
+    explicit UpdateScope(TStrings& list) : FList(list) { FList.BeginUpdate(); }
+    ~UpdateScope() { FList.EndUpdate(); }
+    UpdateScope(const UpdateScope&) = delete;
+    UpdateScope& operator=(const UpdateScope&) = delete;
+
+private:
+    TStrings& FList;
+};
+
+} // namespace
+
 int TStrings::Add(std::string_view text, std::int32_t data)
 {
     const int index = Count();
@@ -21,22 +37,34 @@ void TStrings::Assign(const TStrings& source)
 {
     if (&source == this)
         return;
-    BeginUpdate();
-    try {
-        Clear();
-        for (int i = 0; i < source.Count(); ++i)
-            Add(source.Strings(i), source.Data(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const UpdateScope update(*this);
+    Clear();
+    for (int i = 0; i < source.Count(); ++i)
+        Add(source.Strings(i), source.Data(i));
 }
 
 void TStrings::Assign(TStrings&& source)
 {
-    Assign(static_cast<const TStrings&>(source));
+    if (&source == this)
+        return;
+    {
+        const UpdateScope update(*this);
+        Clear();
+        for (int i = 0; i < source.Count(); ++i)
+            AddTaken(source.TakeString(i), source.Data(i));
+    }
     source.Clear();
+}
+
+std::string TStrings::TakeString(int index)
+{
+    return Strings(index);
+}
+
+void TStrings::AddTaken(std::string text, std::int32_t data)
+{
+    CheckRoom();
+    InsertItem(Count(), std::move(text), data);
 }
 
 void TStrings::BeginUpdate()

@@ -75,19 +75,33 @@ TEST(TListBox, KeyboardMovesTheSingleSelection)
     }
 }
 
+// Copied from a list, or taken over from a list about to go; with the system's sorting, the
+// items go in order either way.
 TEST(TListBox, ReplacingTheContentsClearsTheSelection)
 {
-    TListBox listBox(nullptr);
-    AddAll(listBox.Items(), {{"one", 1}, {"two", 2}, {"three", 3}});
-    listBox.SetItemIndex(1);
-    ASSERT_TRUE(listBox.Selected(1));
+    const Pairs replacement = {{"four", 4}, {"five", 5}, {"six", 6}};
+    const Pairs sortedReplacement = {{"five", 5}, {"four", 4}, {"six", 6}};
+    for (const bool sorted : {false, true}) {
+        for (const bool takeOver : {false, true}) {
+            SCOPED_TRACE(std::string(sorted ? "sorted, " : "") + (takeOver ? "taken over" : "copied"));
+            TListBox listBox(nullptr);
+            listBox.SetSorted(sorted);
+            AddAll(listBox.Items(), {{"one", 1}, {"two", 2}, {"three", 3}});
+            listBox.SetItemIndex(1);
+            ASSERT_TRUE(listBox.Selected(1));
 
-    TStringList replacement;
-    AddAll(replacement, {{"four", 4}, {"five", 5}, {"six", 6}});
-    listBox.Items().Assign(replacement);
-    EXPECT_EQ(Contents(listBox.Items()), Contents(replacement));
-    EXPECT_EQ(listBox.ItemIndex(), -1);
-    EXPECT_EQ(SelectedCount(listBox), 0);
+            TStringList source;
+            AddAll(source, replacement);
+            if (takeOver)
+                listBox.Items().Assign(std::move(source));
+            else
+                listBox.Items().Assign(source);
+            EXPECT_EQ(Contents(listBox.Items()), sorted ? sortedReplacement : replacement);
+            EXPECT_EQ(source.Count(), takeOver ? 0 : 3);
+            EXPECT_EQ(listBox.ItemIndex(), -1);
+            EXPECT_EQ(SelectedCount(listBox), 0);
+        }
+    }
 }
 
 TEST(TListBox, IndexOutsideTheListRaisesListError)

@@ -2,6 +2,7 @@
 // zero-terminated ASCII texts with the same collator, told to find the terminators itself (its
 // faster way with such texts): what lstrcmp adds on top of ICU.
 
+#include "BenchRatio.h"
 #include "TextSets.h"
 
 #include "Lstrcmp.h"
@@ -48,6 +49,7 @@ void IcuStrcollUtf8(benchmark::State& state, const std::vector<std::string>& tex
 }
 
 const bool Registered = [] {
+    InterleaveRepetitions();
     AddTimeRatioGoalOnTextSets("lstrcmp", "Lstrcmp", Lstrcmp, "IcuStrcollUtf8", IcuStrcollUtf8, 1.3);
     for (const TextSet& set : TextSets())
         benchmark::RegisterBenchmark(("LstrcmpZeroTerminated/" + set.Name).c_str(), LstrcmpZeroTerminated,

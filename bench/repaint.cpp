@@ -2,6 +2,7 @@
 // window, against a bare QListView over a minimal list model with uniform item sizes doing the
 // same: what the platform's list box adds on top of Qt's own view.
 
+#include "BenchRatio.h"
 #include "TextSets.h"
 
 #include "TQuorvel.h"
@@ -82,6 +83,7 @@ void BareListView(benchmark::State& state, const std::vector<std::string>& texts
 }
 
 const bool Registered = [] {
+    InterleaveRepetitions();
     AddTimeRatioGoalOnTextSets("repaint", "ListBox", ListBox, "BareListView", BareListView, 1.5);
     return true;
 }();

@@ -2,6 +2,7 @@
 // insertion into the temporary list, the replacement of the items) against std::stable_sort of
 // the same texts with the same locale comparison.
 
+#include "BenchRatio.h"
 #include "TextSets.h"
 
 #include "Lstrcmp.h"
@@ -43,6 +44,7 @@ void StableSort(benchmark::State& state, const std::vector<std::string>& texts)
 }
 
 const bool Registered = [] {
+    InterleaveRepetitions();
     AddTimeRatioGoalOnTextSets("sort", "QuorvelSort", QuorvelSort, "StableSort", StableSort, 1.3);
     return true;
 }();

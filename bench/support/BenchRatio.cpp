@@ -38,6 +38,12 @@ std::vector<Goal>& Goals()
     return goals;
 }
 
+bool& InterleavingAsked()
+{
+    static bool asked = false;
+    return asked;
+}
+
 const Measured& Find(const std::string& benchmark)
 {
     const auto found = AllMeasured().find(benchmark);
@@ -93,6 +99,11 @@ void AddRatioGoal(std::string name, std::function<double(const BenchResults&)> m
     Goals().push_back({std::move(name), std::move(measure), limit});
 }
 
+void InterleaveRepetitions()
+{
+    InterleavingAsked() = true;
+}
+
 void AddTimeRatioGoal(std::string name, std::string measured, std::string reference, double limit)
 {
     AddRatioGoal(
@@ -107,12 +118,11 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
 
-    // The repetitions of all benchmarks run interleaved in random order, so that a slow spell of
-    // a shared machine falls on a measured benchmark and its reference alike. A flag given on the
-    // command line comes later and wins.
+    // A flag given on the command line comes later and wins.
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     std::vector<char*> arguments(argv, argv + argc);
-    arguments.insert(arguments.begin() + 1, interleave);
+    if (InterleavingAsked())
+        arguments.insert(arguments.begin() + 1, interleave);
     int argumentCount = static_cast<int>(arguments.size());
     benchmark::Initialize(&argumentCount, arguments.data());
     RecordingReporter reporter;

@@ -18,5 +18,10 @@ public:
 // Registers a goal; call it before main runs (from a static initialiser, as benchmarks are).
 void AddRatioGoal(std::string name, std::function<double(const BenchResults&)> measure, double limit);
 
+// Asks for the repetitions of the program's benchmarks to run interleaved in random order, so
+// that a slow spell of a shared machine falls on a measured benchmark and its reference alike.
+// Call it before main runs; a flag given on the command line still wins.
+void InterleaveRepetitions();
+
 // Registers a goal whose value is one benchmark's time over another's (CPU time).
 void AddTimeRatioGoal(std::string name, std::string measured, std::string reference, double limit);

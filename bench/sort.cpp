@@ -1,6 +1,7 @@
 // The sorting list box's whole sort (assigning the empty event: every binary search, every
 // insertion into the temporary list, the replacement of the items) against std::stable_sort of
-// the same texts with the same locale comparison.
+// the same texts with the same locale comparison. The list box has no window here: showing the
+// items is the repaint benchmark's part.
 
 #include "BenchRatio.h"
 #include "TextSets.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,11 +48,14 @@ TEST(Lstrcmp, ComparesCaseSensitivelyByLocale)
         ExpectOrder(test.S1, test.S2, test.Sign);
 }
 
-// A byte beyond ASCII at any place in a text, also where a text's last eight bytes overlap:
-// read as UTF-8, the lone byte 0xE9 would sort after "f".
+// A byte beyond ASCII at any place in a text, also where a text's last eight bytes overlap, and
+// in texts longer than any item: read as UTF-8, the lone byte 0xE9 would sort after "f".
 TEST(Lstrcmp, ReadsEveryByteInTheCodePage)
 {
-    for (std::size_t length = 0; length <= 24; ++length) {
+    std::vector<std::size_t> lengths = {300};
+    for (std::size_t length = 0; length <= 24; ++length)
+        lengths.push_back(length);
+    for (const std::size_t length : lengths) {
         const std::string prefix(length, 'x');
         ExpectOrder(prefix + "\xE9", prefix + "f", -1);
         ExpectOrder(prefix + "f", prefix + "\xE9", 1);

@@ -35,9 +35,7 @@ TEST(ListFile, ReadWriteReadKeepsEveryTextByteAndWritesCrLfLines)
         texts.push_back("entry " + std::to_string(i));
         file += texts.back() + (i % 2 ? "\n" : "\r");
     }
-    std::string written;
-    for (const std::string& text : texts)
-        written += text + "\r\n";
+    const std::string written = ListFileOf(texts);
 
     const std::string host = drive.HostPath("tolmar/ruvo.dat");
     WriteBytes(host, file);

@@ -109,11 +109,3 @@ std::vector<QString> ProgramTest::BoxTexts() const
         texts.push_back(box.Text);
     return texts;
 }
-
-std::string ListFileOf(const std::vector<std::string>& lines)
-{
-    std::string bytes;
-    for (const std::string& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}

@@ -57,6 +57,3 @@ inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
-
-// The bytes of a list file holding these lines.
-std::string ListFileOf(const std::vector<std::string>& lines);

@@ -40,14 +40,6 @@ std::vector<std::string> NewTexts()
     return texts;
 }
 
-std::string FileBytes(const std::vector<std::string>& texts)
-{
-    std::string bytes;
-    for (const std::string& text : texts)
-        bytes += text + "\r\n";
-    return bytes;
-}
-
 const std::string OldBytes = "Meier Anna\t0123\r\nWeber Paul\t4567\r\n";
 
 // Every file below a host directory with its bytes; a directory maps to "<dir>".
@@ -208,7 +200,7 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
     const std::vector<std::string> texts = NewTexts();
     Tree expected = Snapshot(top);
     if (fault.NewFileInPlace)
-        expected["tolmar/ruvo.dat"] = FileBytes(texts);
+        expected["tolmar/ruvo.dat"] = ListFileOf(texts);
 
     const ChildEnd end = SaveInChild(drive.HostPath("tolmar"), fault.InChild, texts);
 
@@ -232,7 +224,7 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
             return std::regex_match(entry.first, std::regex("tolmar/ruvo\\.dat\\.[A-Za-z0-9]{6}"));
         });
         ASSERT_NE(leftover, after.end()) << "no new file under a temporary name";
-        EXPECT_EQ(leftover->second, FileBytes(texts));
+        EXPECT_EQ(leftover->second, ListFileOf(texts));
         after.erase(leftover);
     }
     EXPECT_EQ(after, expected);

@@ -46,3 +46,11 @@ void WriteBytes(const std::string& hostPath, const std::string& bytes)
     if (!file.flush())
         throw std::runtime_error("cannot write " + hostPath);
 }
+
+std::string ListFileOf(const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}

@@ -29,3 +29,5 @@ private:
 std::optional<std::string> ReadBytes(const std::string& hostPath);
 // Creates or replaces a file with bytes (and any missing directory on its way).
 void WriteBytes(const std::string& hostPath, const std::string& bytes);
+// The bytes of a list file holding these lines: each followed by CR LF.
+std::string ListFileOf(const std::vector<std::string>& lines);

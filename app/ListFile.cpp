@@ -1,10 +1,10 @@
-#include "ListFile.h"
+#include "app/ListFile.h"
 
-#include "Exceptions.h"
-#include "Messages.h"
-#include "TFileStream.h"
-#include "TSaveFileStream.h"
-#include "TStringList.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/errors/Messages.h"
+#include "platform/files/TFileStream.h"
+#include "platform/files/TSaveFileStream.h"
+#include "platform/lists/TStringList.h"
 
 #include <algorithm>
 #include <array>

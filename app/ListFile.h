@@ -2,7 +2,7 @@
 // The phone list's file: one line per item, each the item's text in the ANSI code page followed
 // by CR LF; no header, no trailer, nothing for the data values. An empty list is an empty file.
 
-#include "TStrings.h"
+#include "platform/lists/TStrings.h"
 
 #include <string>
 

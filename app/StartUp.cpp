@@ -1,10 +1,10 @@
-#include "StartUp.h"
+#include "app/StartUp.h"
 
-#include "DosPath.h"
-#include "ListFile.h"
-#include "QuorvelClass.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "platform/files/DosPath.h"
+#include "app/ListFile.h"
+#include "component/QuorvelClass.h"
+#include "platform/application/TApplication.h"
+#include "app/TForm1.h"
 
 #include <QFileInfo>
 

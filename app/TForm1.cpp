@@ -1,7 +1,7 @@
-#include "TForm1.h"
+#include "app/TForm1.h"
 
-#include "ListFile.h"
-#include "Lstrcmp.h"
+#include "app/ListFile.h"
+#include "platform/text/Lstrcmp.h"
 
 TForm1* Form1 = nullptr;
 

@@ -2,10 +2,10 @@
 // description and runs the message loop until the window is closed. Nothing is saved on the
 // way out; the exit code is 0.
 
-#include "FirstPaintExit.h"
-#include "StartUp.h"
-#include "TApplication.h"
-#include "TForm1.h"
+#include "app/FirstPaintExit.h"
+#include "app/StartUp.h"
+#include "platform/application/TApplication.h"
+#include "app/TForm1.h"
 
 #include <QApplication>
 

@@ -2,11 +2,11 @@
 // comparison sort needs on average (log2 n!), and over the bound the binary search promises:
 // at most floor(log2 k) + 1 comparisons to place an item among k placed ones.
 
-#include "BenchRatio.h"
-#include "TextSets.h"
+#include "bench/support/BenchRatio.h"
+#include "bench/support/TextSets.h"
 
-#include "Lstrcmp.h"
-#include "TQuorvel.h"
+#include "platform/text/Lstrcmp.h"
+#include "component/TQuorvel.h"
 
 #include <benchmark/benchmark.h>
 

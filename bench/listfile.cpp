@@ -2,10 +2,10 @@
 // way of moving the same bytes, measured in the same run. Both in real time: a save waits for
 // the disk (fsync), which CPU time would leave out.
 
-#include "BenchRatio.h"
-#include "ListFile.h"
-#include "PhoneTexts.h"
-#include "TStringList.h"
+#include "bench/support/BenchRatio.h"
+#include "app/ListFile.h"
+#include "bench/support/PhoneTexts.h"
+#include "platform/lists/TStringList.h"
 
 #include <benchmark/benchmark.h>
 

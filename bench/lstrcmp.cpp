@@ -2,10 +2,10 @@
 // zero-terminated ASCII texts with the same collator, told to find the terminators itself (its
 // faster way with such texts): what lstrcmp adds on top of ICU.
 
-#include "BenchRatio.h"
-#include "TextSets.h"
+#include "bench/support/BenchRatio.h"
+#include "bench/support/TextSets.h"
 
-#include "Lstrcmp.h"
+#include "platform/text/Lstrcmp.h"
 
 #include <benchmark/benchmark.h>
 

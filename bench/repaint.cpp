@@ -2,11 +2,11 @@
 // window, against a bare QListView over a minimal list model with uniform item sizes doing the
 // same: what the platform's list box adds on top of Qt's own view.
 
-#include "BenchRatio.h"
-#include "TextSets.h"
+#include "bench/support/BenchRatio.h"
+#include "bench/support/TextSets.h"
 
-#include "TQuorvel.h"
-#include "TStringList.h"
+#include "component/TQuorvel.h"
+#include "platform/lists/TStringList.h"
 
 #include <QAbstractListModel>
 #include <QListView>

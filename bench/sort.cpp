@@ -3,12 +3,12 @@
 // the same texts with the same locale comparison. The list box has no window here: showing the
 // items is the repaint benchmark's part.
 
-#include "BenchRatio.h"
-#include "TextSets.h"
+#include "bench/support/BenchRatio.h"
+#include "bench/support/TextSets.h"
 
-#include "Lstrcmp.h"
-#include "TQuorvel.h"
-#include "TStringList.h"
+#include "platform/text/Lstrcmp.h"
+#include "component/TQuorvel.h"
+#include "platform/lists/TStringList.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // by the wall clock from just before the process is spawned until it reports its first paint.
 // The phone list starts with a list file of an ordinary size, which it loads at start-up.
 
-#include "BenchRatio.h"
-#include "PhoneTexts.h"
+#include "bench/support/BenchRatio.h"
+#include "bench/support/PhoneTexts.h"
 
 #include <benchmark/benchmark.h>
 

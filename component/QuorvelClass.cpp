@@ -1,7 +1,7 @@
-#include "QuorvelClass.h"
+#include "component/QuorvelClass.h"
 
-#include "ClassRegistry.h"
-#include "TQuorvel.h"
+#include "platform/forms/ClassRegistry.h"
+#include "component/TQuorvel.h"
 
 void RegisterQuorvel()
 {

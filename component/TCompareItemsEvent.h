@@ -3,7 +3,7 @@
 // Control is the list box that asks; the handler sets leg negative when S1 goes before S2,
 // zero when they rank equal and positive when S1 goes after S2.
 
-#include "TMethodEvent.h"
+#include "platform/application/TMethodEvent.h"
 
 #include <string>
 

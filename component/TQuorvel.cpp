@@ -1,9 +1,9 @@
-#include "TQuorvel.h"
+#include "component/TQuorvel.h"
 
-#include "Extended.h"
-#include "Lstrcmp.h"
-#include "TStringList.h"
-#include "WindowStyles.h"
+#include "platform/forms/Extended.h"
+#include "platform/text/Lstrcmp.h"
+#include "platform/lists/TStringList.h"
+#include "platform/controls/WindowStyles.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,8 +5,8 @@
 // item's data value travels with its text. The control also expands tabs in its items and
 // carries its version number in About.
 
-#include "TCompareItemsEvent.h"
-#include "TListBox.h"
+#include "component/TCompareItemsEvent.h"
+#include "platform/controls/TListBox.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // of the phone list window's client size. It reports its first paint through the same switch
 // and the same code as the phone list program.
 
-#include "FirstPaintExit.h"
+#include "app/FirstPaintExit.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "PhoneTexts.h"
+#include "bench/support/PhoneTexts.h"
 
 #include <array>
 #include <random>

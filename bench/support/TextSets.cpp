@@ -1,7 +1,7 @@
-#include "TextSets.h"
+#include "bench/support/TextSets.h"
 
-#include "BenchRatio.h"
-#include "PhoneTexts.h"
+#include "bench/support/BenchRatio.h"
+#include "bench/support/PhoneTexts.h"
 
 const std::vector<TextSet>& TextSets()
 {

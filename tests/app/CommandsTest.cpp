@@ -2,7 +2,7 @@
 // the bytes of the list file; with the two safeguards of the saved list: the program loads it
 // at start-up, and its entry field refuses what the file cannot keep.
 
-#include "ProgramFixture.h"
+#include "tests/app/ProgramFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 // full stop, the program's title as caption, a stop icon and a single OK button; afterwards the
 // program goes on.
 
-#include "ProgramFixture.h"
+#include "tests/app/ProgramFixture.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "Exceptions.h"
-#include "ListFile.h"
-#include "TStringList.h"
-#include "TempDrive.h"
+#include "platform/errors/Exceptions.h"
+#include "app/ListFile.h"
+#include "platform/lists/TStringList.h"
+#include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
 

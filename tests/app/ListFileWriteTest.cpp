@@ -1,6 +1,6 @@
-#include "ListFile.h"
-#include "TStringList.h"
-#include "TempDrive.h"
+#include "app/ListFile.h"
+#include "platform/lists/TStringList.h"
+#include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
 

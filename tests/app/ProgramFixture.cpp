@@ -1,6 +1,6 @@
-#include "ProgramFixture.h"
+#include "tests/app/ProgramFixture.h"
 
-#include "StartUp.h"
+#include "app/StartUp.h"
 
 #include <QCoreApplication>
 #include <QDir>

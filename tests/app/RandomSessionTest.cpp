@@ -2,8 +2,8 @@
 // on a small reference model of the list side by side. After every action the window must show
 // the model's list; after every add and delete the file must hold it.
 
-#include "ProgramFixture.h"
-#include "SessionModel.h"
+#include "tests/app/ProgramFixture.h"
+#include "tests/app/SessionModel.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "SessionModel.h"
+#include "tests/app/SessionModel.h"
 
-#include "Lstrcmp.h"
+#include "platform/text/Lstrcmp.h"
 
 #include <algorithm>
 

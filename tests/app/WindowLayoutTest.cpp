@@ -1,7 +1,7 @@
 // The window as a person sees it: where each control sits, what it says, the frame, the font,
 // the order Tab walks and what Enter does.
 
-#include "ProgramFixture.h"
+#include "tests/app/ProgramFixture.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "FormText.h"
-#include "QuorvelClass.h"
-#include "TForm.h"
-#include "TQuorvel.h"
+#include "tools/formconv/FormText.h"
+#include "component/QuorvelClass.h"
+#include "platform/forms/TForm.h"
+#include "component/TQuorvel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ItemContents.h"
-#include "Lstrcmp.h"
-#include "TQuorvel.h"
+#include "tests/support/ItemContents.h"
+#include "platform/text/Lstrcmp.h"
+#include "component/TQuorvel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TQuorvel.h"
+#include "component/TQuorvel.h"
 
 #include <QFile>
 #include <QFontMetrics>

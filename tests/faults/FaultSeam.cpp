@@ -1,4 +1,4 @@
-#include "FaultSeam.h"
+#include "tests/faults/FaultSeam.h"
 
 #include <array>
 #include <cerrno>

@@ -1,11 +1,11 @@
 // What a save leaves on disk when the disk, the system or the process fails it. Each save runs
 // in a child process, so that a process limit, a fault armed in the seam or a kill ends with it.
 
-#include "Exceptions.h"
-#include "FaultSeam.h"
-#include "ListFile.h"
-#include "TStringList.h"
-#include "TempDrive.h"
+#include "platform/errors/Exceptions.h"
+#include "tests/faults/FaultSeam.h"
+#include "app/ListFile.h"
+#include "platform/lists/TStringList.h"
+#include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
 

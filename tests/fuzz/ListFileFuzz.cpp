@@ -2,9 +2,9 @@
 // changes the file; a list it gives holds only texts the file can keep, is the list those bytes
 // stand for, and saves to a file that reads back as the same list.
 
-#include "Exceptions.h"
-#include "ListFile.h"
-#include "TStringList.h"
+#include "platform/errors/Exceptions.h"
+#include "app/ListFile.h"
+#include "platform/lists/TStringList.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "ItemContents.h"
+#include "tests/support/ItemContents.h"
 
 Pairs Contents(const TStrings& items)
 {

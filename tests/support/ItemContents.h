@@ -1,7 +1,7 @@
 #pragma once
 // An item list's contents as plain values, for comparing in tests.
 
-#include "TStrings.h"
+#include "platform/lists/TStrings.h"
 
 #include <cstdint>
 #include <string>

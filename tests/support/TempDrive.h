@@ -2,7 +2,7 @@
 // Drive C: mapped to a fresh temporary directory for as long as the object lives, with the
 // helpers tests need to set up and look at files there.
 
-#include "ItemContents.h"
+#include "tests/support/ItemContents.h"
 
 #include <QTemporaryDir>
 

@@ -1,0 +1,109 @@
+#include "platform/application/TApplication.h"
+
+#include "platform/text/CodePage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <stdexcept>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr qsizetype MaxTitleLength = 63;
+
+} // namespace
+
+std::string TitleFromExeName(const QString& path)
+{
+    QString name = QFileInfo(path).fileName();
+    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0)
+        name.truncate(dot);
+    name = name.left(1) + name.mid(1).toLower();
+    name.truncate(MaxTitleLength);
+    std::string title;
+    for (const QChar character : name)
+        title.push_back(static_cast<char>(UnicodeCharToAnsi(character.unicode()).value_or('?')));
+    return title;
+}
+
+TApplication::TApplication()
+{
+    if (Application || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw std::logic_error("TApplication needs a QApplication and is made only once at a time");
+    Application = this;
+    FTitle = TitleFromExeName(QCoreApplication::applicationFilePath());
+    // The main form's closing ends the loop, not the last window's.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (const QString mainIcon = QStringLiteral(":/MAINICON"); QFile::exists(mainIcon))
+        SetIcon(QIcon(mainIcon));
+}
+
+TApplication::~TApplication()
+{
+    // The forms go first, while Application still reaches this object.
+    qDeleteAll(children());
+    Application = nullptr;
+}
+
+void TApplication::SetTitle(const std::string& title)
+{
+    FTitle = title.substr(0, MaxTitleLength);
+}
+
+void TApplication::SetIcon(const QIcon& icon)
+{
+    FIcon = icon;
+    QApplication::setWindowIcon(FIcon);
+}
+
+int TApplication::Run()
+{
+    if (!FMainForm)
+        return 1;
+    FMainForm->Show();
+    return QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::quit();
+}
+
+void TApplication::Post(std::function<void()> code)
+{
+    QMetaObject::invokeMethod(this, [code = std::move(code)] { Dispatch(code); }, Qt::QueuedConnection);
+}
+
+void TApplication::HandleException(const std::exception& error)
+{
+    ShowException(error);
+}
+
+void TApplication::ShowException(const std::exception& error)
+{
+    MessageBox(std::string(error.what()) + ".", FTitle, QMessageBox::Critical);
+}
+
+void TApplication::MessageBox(const std::string& text, const std::string& caption, QMessageBox::Icon icon)
+{
+    const TMessageBoxRequest request{AnsiToUnicode(caption), AnsiToUnicode(text), icon, QMessageBox::Ok};
+    if (FMessageBoxHook) {
+        FMessageBoxHook(request);
+        return;
+    }
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    QMessageBox box(request.Icon, request.Caption, request.Text, request.Buttons, active);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (active)
+        active->activateWindow();
+}
+
+void TApplication::SetMessageBoxHook(std::function<void(const TMessageBoxRequest&)> hook)
+{
+    FMessageBoxHook = std::move(hook);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The application object: the program's title and icon, its forms, its message loop and its
+// standard error box. There is one at a time, reachable as the global Application while it
+// lives. It needs the QApplication, which the program makes first:
+//
+//     int main(int argc, char** argv)
+//     {
+//         QApplication qtApplication(argc, argv);
+//         TApplication application;       // Application points at it from here on
+//         RegisterQuorvel();              // classes the form description names beyond the platform's
+//         Application->CreateForm(Form1); // Form1 is a global TForm1*
+//         return Application->Run();
+//     }
+//
+// Ownership: the application object owns the forms it creates (Qt object parent) and destroys
+// them with itself; the global form pointers are valid until then.
+
+#include "platform/application/Dispatch.h"
+#include "platform/forms/TForm.h"
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QObject>
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// What a message box shows: as the user sees it.
+struct TMessageBoxRequest {
+    QString Caption;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+};
+
+class TApplication : public QObject {
+    Q_OBJECT
+
+public:
+    // Derives the title from the running executable's name and takes the icon from the
+    // resource MAINICON, when the program has one. Requires a QApplication.
+    TApplication();
+    ~TApplication() override;
+
+    // The caption of the error box, in the ANSI code page; at most 63 characters.
+    const std::string& Title() const { return FTitle; }
+    void SetTitle(const std::string& title);
+
+    // The icon of every window of the program.
+    QIcon Icon() const { return FIcon; }
+    void SetIcon(const QIcon& icon);
+
+    // Creates a form of class T owned by the application object and stores it in reference;
+    // the first form created is the main form. An error while the form is being made is shown
+    // in the error box and reference is left as it was; without a main form Run returns at once.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        Dispatch([&] {
+            T* form = new T(this);
+            reference = form;
+            if (!FMainForm)
+                FMainForm = form;
+        });
+    }
+
+    TForm* MainForm() const { return FMainForm; }
+
+    // Shows the main form and runs the message loop until the main form is closed; returns the
+    // program's exit code: 0, or 1 when the main form could not be created.
+    int Run();
+    // Ends the message loop.
+    void Terminate();
+
+    // Runs code in the message loop once the events already waiting (the main form's showing
+    // among them) are handled, through the dispatch.
+    void Post(std::function<void()> code);
+
+    // Handles an error that left the system's code: shows it in the error box.
+    void HandleException(const std::exception& error);
+    // The standard error box: the message followed by ".", the title as caption, a stop icon
+    // and a single OK button; application-modal, and the window that was active is active
+    // again afterwards.
+    void ShowException(const std::exception& error);
+
+    // A message box (text and caption in the ANSI code page), modal for the whole application.
+    void MessageBox(const std::string& text, const std::string& caption, QMessageBox::Icon icon);
+
+    // For tests only: message boxes go to hook instead of the screen (empty: to the screen).
+    void SetMessageBoxHook(std::function<void(const TMessageBoxRequest&)> hook);
+
+private:
+    std::string FTitle;
+    QIcon FIcon;
+    TForm* FMainForm = nullptr;
+    std::function<void(const TMessageBoxRequest&)> FMessageBoxHook;
+};
+
+// The application object while one lives, else null.
+extern TApplication* Application;
+
+// The title a program gets from its executable's path: the file name without directory and
+// extension, every letter after the first in lower case, at most 63 characters, in the ANSI
+// code page (a character the code page lacks becomes "?").
+std::string TitleFromExeName(const QString& path);

@@ -1,0 +1,46 @@
+#pragma once
+// The items of a list box, stored once: the item list the program works on and, at the same
+// time, the model that the list box's view shows. Suspending redrawing is a model reset, so a
+// whole list is replaced in one go, whatever its length.
+
+#include "platform/lists/TStrings.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+class TListBoxItems final : public QAbstractListModel, public TStrings {
+    Q_OBJECT
+
+public:
+    explicit TListBoxItems(QObject* parent = nullptr);
+
+    int Count() const override { return static_cast<int>(FItems.size()); }
+    const std::string& Strings(int index) const override;
+    std::int32_t Data(int index) const override;
+    // With sorted insertion on, a new item goes after every item that does not come after it.
+    int Add(std::string_view text, std::int32_t data = 0) override;
+    void Delete(int index) override;
+    void Clear() override;
+
+    // The system's own sorting (the LBS_SORT style): switching it on sorts the items there are.
+    void SetSortedInsertion(bool sorted);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+protected:
+    void InsertItem(int index, std::string text, std::int32_t data) override;
+    void AddTaken(std::string text, std::int32_t data) override;
+    void SetUpdateState(bool updating) override;
+
+private:
+    struct Item {
+        std::string Text;
+        std::int32_t Data = 0;
+    };
+
+    std::vector<Item> FItems;
+    bool FSortedInsertion = false;
+    bool FUpdating = false;
+};

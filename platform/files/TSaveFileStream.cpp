@@ -1,0 +1,59 @@
+#include "platform/files/TSaveFileStream.h"
+
+#include "platform/files/DosPath.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/errors/Messages.h"
+
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// fsync of the directory that holds path, so that a rename into it survives a crash.
+bool SyncDirectoryOf(const QString& path)
+{
+    const QByteArray directory = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int handle = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::fsync(handle) == 0;
+    return ::close(handle) == 0 && synced;
+}
+
+} // namespace
+
+TSaveFileStream::TSaveFileStream(const std::string& fileName)
+{
+    const std::optional<QString> host = DosPathToHost(fileName);
+    if (host)
+        FFile.setFileName(*host);
+    FFile.setDirectWriteFallback(false);
+    // Unbuffered: each WriteBuffer is one write of the file, and a short one is seen at once
+    // rather than in a later flush.
+    if (!host || !FFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw EFCreateError(FmtLoadStr(SFCreateError, fileName));
+}
+
+void TSaveFileStream::WriteBuffer(const char* buffer, std::size_t count)
+{
+    if (FFile.write(buffer, static_cast<qint64>(count)) != static_cast<qint64>(count))
+        Fail();
+}
+
+void TSaveFileStream::Commit()
+{
+    // commit() ignores a failed sync, and on Qt 6.4 also a failed final flush (QTBUG-75077), so
+    // both are done and checked here first.
+    if (!FFile.flush() || ::fsync(FFile.handle()) != 0 || !FFile.commit())
+        Fail();
+    if (!SyncDirectoryOf(FFile.fileName()))
+        throw EWriteError(std::string(SWriteError));
+}
+
+void TSaveFileStream::Fail()
+{
+    FFile.cancelWriting();
+    throw EWriteError(std::string(SWriteError));
+}

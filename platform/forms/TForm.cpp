@@ -1,0 +1,202 @@
+#include "platform/forms/TForm.h"
+
+#include "platform/text/CodePage.h"
+#include "platform/forms/FormReader.h"
+#include "platform/application/TApplication.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdlib>
+
+// The form's window: a plain top-level widget that tells its form when it is closed.
+class TFormWindow final : public QWidget {
+public:
+    explicit TFormWindow(TForm& form) : QWidget(nullptr, Qt::Window), FForm(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        QWidget::closeEvent(event);
+        FForm.WindowClosed();
+    }
+
+private:
+    TForm& FForm;
+};
+
+TForm::TForm(QObject* owner) : TWinControl(owner) {}
+
+TForm::~TForm()
+{
+    DestroyHandle();
+}
+
+void TForm::SetCaption(const std::string& caption)
+{
+    FCaption = caption;
+    if (QWidget* window = AllocatedHandle())
+        window->setWindowTitle(AnsiToUnicode(FCaption));
+}
+
+void TForm::SetClientWidth(int width)
+{
+    SetBounds(Left(), Top(), width, Height());
+    if (QWidget* window = AllocatedHandle())
+        ApplyFrame(*window);
+}
+
+void TForm::SetClientHeight(int height)
+{
+    SetBounds(Left(), Top(), Width(), height);
+    if (QWidget* window = AllocatedHandle())
+        ApplyFrame(*window);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style)
+{
+    FBorderStyle = style;
+    if (QWidget* window = AllocatedHandle())
+        ApplyFrame(*window);
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons)
+{
+    FBorderIcons = icons;
+    if (QWidget* window = AllocatedHandle())
+        ApplyFrame(*window);
+}
+
+void TForm::SetFont(const TFont& font)
+{
+    FFont = font;
+    if (QWidget* window = AllocatedHandle())
+        ApplyFont(*window);
+}
+
+void TForm::Show()
+{
+    QWidget* window = Handle();
+    // A position never set is the window system's to choose.
+    if (FPosition == poDefault && !window->isVisible())
+        window->setAttribute(Qt::WA_Moved, false);
+    window->show();
+    window->activateWindow();
+}
+
+void TForm::Close()
+{
+    if (QWidget* window = AllocatedHandle())
+        window->close();
+}
+
+void TForm::ReadForm(std::string_view resourceName)
+{
+    const QString name = QString::fromLatin1(resourceName.data(), static_cast<qsizetype>(resourceName.size()));
+    QFile resource(QStringLiteral(":/") + name);
+    if (!resource.open(QIODevice::ReadOnly))
+        throw EReadError(FmtLoadStr(SResNotFound, resourceName));
+    const QByteArray stream = resource.readAll();
+    ReadFormStream({reinterpret_cast<const std::uint8_t*>(stream.constData()), static_cast<std::size_t>(stream.size())});
+}
+
+void TForm::ReadFormStream(std::span<const std::uint8_t> stream)
+{
+    TFormReader(*this, stream).Read();
+    Loaded();
+}
+
+TNotifyEvent TForm::FindHandler(const std::string&)
+{
+    return {};
+}
+
+QWidget* TForm::CreateWindowHandle(const TCreateParams&, QWidget*)
+{
+    auto* window = new TFormWindow(*this);
+    window->setWindowTitle(AnsiToUnicode(FCaption));
+    ApplyFrame(*window);
+    ApplyFont(*window);
+    return window;
+}
+
+TWinControl* TForm::FindOwnedControl(std::string_view name) const
+{
+    for (TWinControl* control : findChildren<TWinControl*>(QString(), Qt::FindDirectChildrenOnly))
+        if (control->Name() == name)
+            return control;
+    return nullptr;
+}
+
+void TForm::Loaded()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!FScaled || !screen || FPixelsPerInch <= 0)
+        return;
+    const int screenPixelsPerInch = qRound(screen->logicalDotsPerInchY());
+    if (screenPixelsPerInch == FPixelsPerInch)
+        return;
+    // Rounded half away from zero, so that a negative font height scales as a positive one.
+    const auto scale = [&](int value) {
+        const long long magnitude = (std::llabs(value) * screenPixelsPerInch + FPixelsPerInch / 2) / FPixelsPerInch;
+        return static_cast<int>(value < 0 ? -magnitude : magnitude);
+    };
+    for (TWinControl* control : findChildren<TWinControl*>(QString(), Qt::FindDirectChildrenOnly))
+        control->SetBounds(scale(control->Left()), scale(control->Top()), scale(control->Width()),
+                           scale(control->Height()));
+    SetBounds(Left(), Top(), scale(ClientWidth()), scale(ClientHeight()));
+    TFont font = FFont;
+    font.SetHeight(scale(font.Height()));
+    SetFont(font);
+    FPixelsPerInch = screenPixelsPerInch;
+}
+
+void TForm::ApplyFrame(QWidget& window) const
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (FBorderStyle == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (FBorderIcons & biSystemMenu) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            // A dialog frame shows the system menu only.
+            if (FBorderStyle != bsDialog && (FBorderIcons & biMinimize))
+                flags |= Qt::WindowMinimizeButtonHint;
+            if (FBorderStyle == bsSizeable && (FBorderIcons & biMaximize))
+                flags |= Qt::WindowMaximizeButtonHint;
+        }
+    }
+    if (window.windowFlags() != flags) {
+        const bool visible = window.isVisible();
+        window.setWindowFlags(flags); // hides the window
+        if (visible)
+            window.show();
+    }
+    if (FBorderStyle == bsSizeable) {
+        window.setMinimumSize(0, 0);
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window.resize(Width(), Height());
+    } else {
+        window.setFixedSize(Width(), Height());
+    }
+}
+
+void TForm::ApplyFont(QWidget& window) const
+{
+    window.setFont(FFont.Font());
+    QPalette palette = window.palette();
+    const QColor color = ColorToQColor(FFont.Color());
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, color);
+    window.setPalette(palette);
+}
+
+void TForm::WindowClosed()
+{
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+}

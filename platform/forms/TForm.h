@@ -1,0 +1,163 @@
+#pragma once
+// A form: a top-level window (a plain QWidget, not a dialog, so that no button is a default
+// button and Enter in an entry field triggers nothing) holding controls, built from its stored
+// form description.
+//
+// A form of the program is a subclass, with Q_OBJECT (its class name is the class the
+// description names), that reads its description in its constructor, finds its controls by
+// name and names its click handlers in FindHandler:
+//
+//     class TForm1 : public TForm {
+//         Q_OBJECT
+//     public:
+//         explicit TForm1(QObject* owner);
+//         TButton* Button1;
+//         void Button1Click(TWinControl* Sender);
+//     protected:
+//         TNotifyEvent FindHandler(const std::string& name) override;
+//     };
+//
+//     TForm1::TForm1(QObject* owner) : TForm(owner)
+//     {
+//         ReadForm("TFORM1");                          // the resource from add_form_resource
+//         Button1 = FindControl<TButton>("Button1");
+//     }
+//
+//     TNotifyEvent TForm1::FindHandler(const std::string& name)
+//     {
+//         if (name == "Button1Click")
+//             return TNotifyEvent::Bind<&TForm1::Button1Click>(this);
+//         return TForm::FindHandler(name);
+//     }
+//
+// Ownership: the form owns the controls its description creates (Qt object parent) and is
+// their parent; the form itself belongs to its owner, the application object for the forms
+// it creates.
+//
+// A form's bounds are those of its client area; the frame around it is the window system's.
+
+#include "platform/errors/FormErrors.h"
+#include "platform/errors/Messages.h"
+#include "platform/controls/TFont.h"
+#include "platform/application/TMethodEvent.h"
+#include "platform/controls/TWinControl.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+enum TFormBorderStyle {
+    bsNone,     // no frame, no caption
+    bsSingle,   // caption bar, not resizable
+    bsSizeable, // caption bar, resizable
+    bsDialog,   // caption bar, not resizable, with the system menu as its only border icon
+};
+
+enum TBorderIcon : std::uint8_t {
+    biSystemMenu = 0x1,
+    biMinimize = 0x2,
+    biMaximize = 0x4,
+};
+// A set of TBorderIcon bits.
+using TBorderIcons = std::uint8_t;
+
+enum TPosition {
+    poDesigned, // at Left, Top
+    poDefault,  // where the window system puts it; the size stays as designed
+};
+
+class TForm : public TWinControl {
+    Q_OBJECT
+
+public:
+    explicit TForm(QObject* owner);
+    ~TForm() override;
+
+    // The caption bar's text, in the ANSI code page.
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& caption);
+
+    int ClientWidth() const { return Width(); }
+    void SetClientWidth(int width);
+    int ClientHeight() const { return Height(); }
+    void SetClientHeight(int height);
+
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle style);
+    TBorderIcons BorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons icons);
+
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition position) { FPosition = position; }
+
+    // The font of the form and of every control on it.
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& font);
+
+    // The screen resolution the form was designed at, and the text height it had there.
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int pixelsPerInch) { FPixelsPerInch = pixelsPerInch; }
+    int TextHeight() const { return FTextHeight; }
+    void SetTextHeight(int textHeight) { FTextHeight = textHeight; }
+    // Whether reading the description rescales the form, its controls' bounds and its font
+    // from PixelsPerInch to the screen's logical resolution.
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool scaled) { FScaled = scaled; }
+
+    // Shows the window (creating it first) and activates it.
+    void Show();
+    // Closes the window: the main form's closing ends the application's message loop.
+    void Close();
+
+protected:
+    // Reads the form's description from the resource of that name (":/" + name), stored there
+    // by add_form_resource: creates every control, sets every property and binds every event.
+    // A damaged stream, an unknown class, property or handler, or a description of another
+    // form class raises EReadError (EClassNotFound for a class) naming it.
+    void ReadForm(std::string_view resourceName);
+    // The same from a form stream in memory.
+    void ReadFormStream(std::span<const std::uint8_t> stream);
+
+    // The form's click handler of that name, bound to the form, or the empty event when the
+    // form has none; the base has none.
+    virtual TNotifyEvent FindHandler(const std::string& name);
+
+    // The control of that name the form owns; raises EComponentError when there is none or
+    // it is not a T (T has Q_OBJECT, as every control class does).
+    template <class T>
+    T* FindControl(std::string_view name) const
+    {
+        TWinControl* control = FindOwnedControl(name);
+        if (!control)
+            throw EComponentError(FmtLoadStr(SComponentNotFound, name));
+        T* result = qobject_cast<T*>(control);
+        if (!result)
+            throw EComponentError(FmtLoadStr(SComponentWrongClass, name) + control->metaObject()->className() +
+                                  ", not a " + T::staticMetaObject.className());
+        return result;
+    }
+
+    QWidget* CreateWindowHandle(const TCreateParams& params, QWidget* parent) override;
+
+private:
+    friend class TFormReader;
+    friend class TFormWindow;
+
+    TWinControl* FindOwnedControl(std::string_view name) const;
+    // After reading: rescales when Scaled asks for it.
+    void Loaded();
+    // The window's flags and size constraints from BorderStyle, BorderIcons and the size.
+    void ApplyFrame(QWidget& window) const;
+    void ApplyFont(QWidget& window) const;
+    void WindowClosed();
+
+    std::string FCaption;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TPosition FPosition = poDesigned;
+    TFont FFont;
+    int FPixelsPerInch = 96;
+    int FTextHeight = 15;
+    bool FScaled = true;
+};

@@ -1,0 +1,166 @@
+#include "tests/platform/forms/FixtureForm.h"
+
+#include "platform/errors/Exceptions.h"
+#include "platform/application/TApplication.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// An application object whose message boxes are recorded instead of shown.
+struct RecordingApplication : TApplication {
+    RecordingApplication()
+    {
+        SetMessageBoxHook([this](const TMessageBoxRequest& box) { Boxes.push_back(box); });
+    }
+    std::vector<TMessageBoxRequest> Boxes;
+};
+
+// A form whose description names a class nobody registered.
+struct TBrokenForm : TFixtureForm {
+    explicit TBrokenForm(QObject* owner) : TFixtureForm(owner, "Form1: TFixtureForm { Panel1: TPanel {} }") {}
+};
+
+} // namespace
+
+TEST(TApplication, TitleIsTheExecutablesNameWithLowerCaseAfterTheFirstLetter)
+{
+    const struct {
+        QString Path;
+        std::string Title;
+    } cases[] = {
+        {"/usr/bin/PHONELIST", "Phonelist"},
+        {"PhoneList.exe", "Phonelist"},
+        {"/opt/my.tools/Phone.List.EXE", "Phone.list"},
+        {"phonelist", "phonelist"},
+        {"/home/ÉVA/ÉDITEUR", "\xC9" "diteur"},
+        {"/srv/Пошта", "?????"},
+        {QString(70, u'A'), "A" + std::string(62, 'a')},
+    };
+    for (const auto& [path, title] : cases)
+        EXPECT_EQ(TitleFromExeName(path), title) << path.toStdString();
+}
+
+// An error leaving a click handler reaches the error box through the dispatch, and the program
+// goes on: the next click is handled as well.
+TEST(TApplication, AnErrorLeavingAHandlerShowsTheStandardErrorBox)
+{
+    RecordingApplication application;
+    TFixtureForm form(nullptr);
+    form.Show();
+    const struct {
+        std::function<void()> Raise;
+        QString Text;
+    } cases[] = {
+        {[] { throw EListError("List index out of bounds"); }, "List index out of bounds."},
+        {[] { throw EFCreateError("Cannot create file c:\\tolmar\\ruvo.dat"); }, "Cannot create file c:\\tolmar\\ruvo.dat."},
+        {[] { throw Exception("Caf\xE9 \x80"); }, QString::fromUtf8("Café €.")},
+        {[] { throw std::runtime_error("out of memory"); }, "out of memory."},
+        {[] { throw 42; }, "Unknown error."},
+    };
+    for (const auto& [raise, text] : cases) {
+        form.OnButton1Click = raise;
+        QTest::mouseClick(form.Button1->Handle(), Qt::LeftButton);
+        ASSERT_EQ(application.Boxes.size(), 1u) << text.toStdString();
+        const TMessageBoxRequest& box = application.Boxes.front();
+        EXPECT_EQ(box.Text, text);
+        EXPECT_EQ(box.Caption, QString::fromStdString(application.Title()));
+        EXPECT_EQ(box.Icon, QMessageBox::Critical);
+        EXPECT_EQ(box.Buttons, QMessageBox::Ok);
+        application.Boxes.clear();
+    }
+    EXPECT_EQ(application.Title(), "platform_tests");
+    EXPECT_EQ(form.Button1Clicks, 5);
+}
+
+// The real box: application-modal (a click on the form does not get through), and the form is
+// active again once the box is answered.
+TEST(TApplication, TheErrorBoxBlocksTheOtherWindowsAndGivesTheActiveWindowBack)
+{
+    TApplication application;
+    TFixtureForm form(nullptr);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Handle()));
+
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype buttons = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        caption = box->windowTitle();
+        icon = box->icon();
+        buttons = box->buttons().size();
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+        // Through the window system, where modality blocks input.
+        QWidget* button = form.Button1->Handle();
+        QTest::mouseClick(form.Handle()->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(form.Handle(), button->rect().center()));
+        box->button(QMessageBox::Ok)->click();
+    });
+    application.HandleException(EListError("List index out of bounds"));
+
+    EXPECT_EQ(text, "List index out of bounds.");
+    EXPECT_EQ(caption, "platform_tests");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(form.Button1Clicks, 0);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.Handle()));
+}
+
+TEST(TApplication, RunShowsTheFirstFormCreatedAndEndsWithZeroWhenItIsClosed)
+{
+    RecordingApplication application;
+    TFixtureForm* first = nullptr;
+    TFixtureForm* second = nullptr;
+    application.CreateForm(first);
+    application.CreateForm(second);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(application.MainForm(), first);
+    EXPECT_EQ(first->parent(), &application);
+
+    bool shownInLoop = false;
+    application.Post([&] {
+        shownInLoop = first->Handle()->isVisible();
+        second->Close(); // not the main form: the loop goes on
+        first->Close();
+    });
+    EXPECT_EQ(application.Run(), 0);
+    EXPECT_TRUE(shownInLoop);
+    EXPECT_TRUE(application.Boxes.empty());
+}
+
+TEST(TApplication, AFormThatCannotBeCreatedIsShownAndRunReturnsAtOnce)
+{
+    RecordingApplication application;
+    TBrokenForm* form = nullptr;
+    application.CreateForm(form);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(application.MainForm(), nullptr);
+    ASSERT_EQ(application.Boxes.size(), 1u);
+    EXPECT_EQ(application.Boxes.front().Text, "Class TPanel not found.");
+    EXPECT_EQ(application.Run(), 1);
+}
+
+TEST(TApplication, PostedCodeRunsThroughTheDispatch)
+{
+    RecordingApplication application;
+    TFixtureForm* form = nullptr;
+    application.CreateForm(form);
+    application.Post([] { throw EFOpenError("Cannot open file c:\\tolmar\\ruvo.dat"); });
+    application.Post([&] { form->Close(); });
+    EXPECT_EQ(application.Run(), 0);
+    ASSERT_EQ(application.Boxes.size(), 1u);
+    EXPECT_EQ(application.Boxes.front().Text, "Cannot open file c:\\tolmar\\ruvo.dat.");
+}

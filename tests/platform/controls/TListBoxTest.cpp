@@ -1,0 +1,200 @@
+#include "platform/errors/Exceptions.h"
+#include "tests/support/ItemContents.h"
+#include "platform/controls/TListBox.h"
+#include "platform/lists/TStringList.h"
+
+#include <QListView>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+QListView& ViewOf(TListBox& listBox)
+{
+    return static_cast<QListView&>(*listBox.Handle());
+}
+
+int SelectedCount(const TListBox& listBox)
+{
+    int count = 0;
+    for (int i = 0; i < listBox.Items().Count(); ++i)
+        count += listBox.Selected(i);
+    return count;
+}
+
+struct KeyCase {
+    const char* Name;
+    int Start;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Typed; // typed text instead of Key when set
+    int Expected;
+};
+
+} // namespace
+
+// 30 items, 6 rows to a page.
+TEST(TListBox, KeyboardMovesTheSingleSelection)
+{
+    const KeyCase cases[] = {
+        {"Down", 0, Qt::Key_Down, Qt::NoModifier, nullptr, 1},
+        {"Up", 1, Qt::Key_Up, Qt::NoModifier, nullptr, 0},
+        {"Up at the top", 0, Qt::Key_Up, Qt::NoModifier, nullptr, 0},
+        {"Down at the bottom", 29, Qt::Key_Down, Qt::NoModifier, nullptr, 29},
+        {"Home", 17, Qt::Key_Home, Qt::NoModifier, nullptr, 0},
+        {"End", 3, Qt::Key_End, Qt::NoModifier, nullptr, 29},
+        {"Page Down: last row of the page", 0, Qt::Key_PageDown, Qt::NoModifier, nullptr, 5},
+        {"Page Up: first row of the page", 29, Qt::Key_PageUp, Qt::NoModifier, nullptr, 24},
+        {"Shift+Down moves, selects no range", 2, Qt::Key_Down, Qt::ShiftModifier, nullptr, 3},
+        {"first letter", 0, {}, Qt::NoModifier, "c", 4},
+        {"first letters", 0, {}, Qt::NoModifier, "apr", 1},
+        {"first letters, any case", 0, {}, Qt::NoModifier, "bl", 3},
+    };
+    for (const KeyCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TListBox listBox(nullptr);
+        listBox.SetBounds(0, 0, 200, 2 + 6 * listBox.ItemHeight());
+        AddAll(listBox.Items(), {{"apple", 0}, {"apricot", 0}, {"banana", 0}, {"Blueberry", 0}, {"cherry", 0}});
+        for (int i = 5; i < 30; ++i)
+            listBox.Items().Add("item " + std::to_string(i));
+        QListView& view = ViewOf(listBox);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        listBox.SetItemIndex(test.Start);
+
+        if (test.Typed)
+            QTest::keyClicks(&view, test.Typed);
+        else
+            QTest::keyClick(&view, test.Key, test.Modifiers);
+        EXPECT_EQ(listBox.ItemIndex(), test.Expected);
+        EXPECT_EQ(SelectedCount(listBox), 1);
+    }
+}
+
+// Copied from a list, or taken over from a list about to go; with the system's sorting, the
+// items go in order either way.
+TEST(TListBox, ReplacingTheContentsClearsTheSelection)
+{
+    const Pairs replacement = {{"four", 4}, {"five", 5}, {"six", 6}};
+    const Pairs sortedReplacement = {{"five", 5}, {"four", 4}, {"six", 6}};
+    for (const bool sorted : {false, true}) {
+        for (const bool takeOver : {false, true}) {
+            SCOPED_TRACE(std::string(sorted ? "sorted, " : "") + (takeOver ? "taken over" : "copied"));
+            TListBox listBox(nullptr);
+            listBox.SetSorted(sorted);
+            AddAll(listBox.Items(), {{"one", 1}, {"two", 2}, {"three", 3}});
+            listBox.SetItemIndex(1);
+            ASSERT_TRUE(listBox.Selected(1));
+
+            TStringList source;
+            AddAll(source, replacement);
+            if (takeOver)
+                listBox.Items().Assign(std::move(source));
+            else
+                listBox.Items().Assign(source);
+            EXPECT_EQ(Contents(listBox.Items()), sorted ? sortedReplacement : replacement);
+            EXPECT_EQ(source.Count(), takeOver ? 0 : 3);
+            EXPECT_EQ(listBox.ItemIndex(), -1);
+            EXPECT_EQ(SelectedCount(listBox), 0);
+        }
+    }
+}
+
+TEST(TListBox, IndexOutsideTheListRaisesListError)
+{
+    TListBox listBox(nullptr);
+    AddAll(listBox.Items(), {{"one", 1}, {"two", 2}});
+    for (const bool withWindow : {false, true}) {
+        if (withWindow)
+            listBox.Handle();
+        for (const int index : {-1, -2, 2, 32767}) {
+            SCOPED_TRACE(index);
+            try {
+                listBox.Selected(index);
+                ADD_FAILURE() << "no error";
+            } catch (const EListError& error) {
+                EXPECT_EQ(error.Message(), "List index out of bounds");
+            }
+            EXPECT_THROW(listBox.Items().Strings(index), EListError);
+            EXPECT_THROW(listBox.Items().Data(index), EListError);
+            EXPECT_THROW(listBox.Items().Delete(index), EListError);
+        }
+        EXPECT_THROW(listBox.Items().Insert(3, "x"), EListError);
+        EXPECT_THROW(listBox.SetItemIndex(2), EListError);
+        EXPECT_EQ(Contents(listBox.Items()), (Pairs{{"one", 1}, {"two", 2}}));
+    }
+}
+
+// Both ways in: plain insertion, and the system's own sorted insertion.
+TEST(TListBox, HoldsAtMost32767ItemsAndRefusesTheNextUnchanged)
+{
+    TListBox listBox(nullptr);
+    TStrings& items = listBox.Items();
+    items.BeginUpdate();
+    for (int i = 0; i < 32767; ++i)
+        items.Add("b", i);
+    items.EndUpdate();
+
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted" : "unsorted");
+        listBox.SetSorted(sorted);
+        try {
+            items.Add("a", -1);
+            ADD_FAILURE() << "no error";
+        } catch (const EOutOfResources& error) {
+            EXPECT_EQ(error.Message(), "Unable to insert a line");
+        }
+        EXPECT_THROW(items.Insert(0, "a", -1), EOutOfResources);
+        ASSERT_EQ(items.Count(), 32767);
+        EXPECT_EQ(items.Strings(0), "b");
+        EXPECT_EQ(items.Data(0), 0);
+        EXPECT_EQ(items.Data(32766), 32766);
+    }
+}
+
+TEST(TListBox, ChangingSortedRecreatesTheWindowAndKeepsEveryItem)
+{
+    TListBox listBox(nullptr);
+    AddAll(listBox.Items(), {{"b", 1}, {"c", 2}, {"a", 3}});
+    QPointer<QWidget> window = listBox.Handle();
+
+    listBox.SetSorted(true);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(listBox.HandleAllocated());
+    EXPECT_EQ(Contents(listBox.Items()), (Pairs{{"a", 3}, {"b", 1}, {"c", 2}}));
+    listBox.Items().Add("bb", 4);
+    EXPECT_EQ(Contents(listBox.Items()), (Pairs{{"a", 3}, {"b", 1}, {"bb", 4}, {"c", 2}}));
+
+    window = listBox.Handle();
+    listBox.SetSorted(false);
+    EXPECT_TRUE(window.isNull());
+    listBox.Items().Add("0", 5);
+    EXPECT_EQ(Contents(listBox.Items()), (Pairs{{"a", 3}, {"b", 1}, {"bb", 4}, {"c", 2}, {"0", 5}}));
+}
+
+TEST(TListBox, SortsWithoutAWindowAndMakesNone)
+{
+    TListBox listBox(nullptr);
+    AddAll(listBox.Items(), {{"b", 1}, {"a", 2}});
+    listBox.SetSorted(true);
+    listBox.Items().Add("ab", 3);
+    EXPECT_EQ(Contents(listBox.Items()), (Pairs{{"a", 2}, {"ab", 3}, {"b", 1}}));
+    EXPECT_FALSE(listBox.HandleAllocated());
+}
+
+TEST(TListBox, RowsAreItemHeightHigh)
+{
+    TListBox listBox(nullptr);
+    listBox.SetBounds(0, 0, 100, 100);
+    AddAll(listBox.Items(), {{"one", 0}, {"two", 0}});
+    listBox.SetItemHeight(20);
+    QListView& view = ViewOf(listBox);
+    EXPECT_EQ(view.visualRect(view.model()->index(1, 0)).top(), 20);
+    listBox.SetItemHeight(24);
+    QCoreApplication::processEvents(); // the view lays its rows out again on its next turn
+    EXPECT_EQ(view.visualRect(view.model()->index(1, 0)).top(), 24);
+}

@@ -1,0 +1,133 @@
+#include "platform/errors/Exceptions.h"
+#include "tests/support/ItemContents.h"
+#include "platform/lists/TStringList.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+// Random inserts and deletes against a plain vector: the list grows to many pieces, then
+// shrinks to none, so that pieces split, join and go.
+TEST(TStringList, InsertAndDeleteAnywhereKeepOrderAndData)
+{
+    TStringList list;
+    std::vector<std::int32_t> model; // the data values; each text is its data value spelt out
+    std::mt19937 random(7);
+    // One insertion or deletion at a random place; growing, one step in four deletes,
+    // shrinking, three in four.
+    const auto step = [&](bool growing) {
+        const unsigned deletions = growing ? 1 : 3;
+        if (!model.empty() && random() % 4 < deletions) {
+            const int at = static_cast<int>(random() % model.size());
+            list.Delete(at);
+            model.erase(model.begin() + at);
+        } else {
+            const int at = static_cast<int>(random() % (model.size() + 1));
+            const auto data = static_cast<std::int32_t>(random() % 1000000);
+            list.Insert(at, std::to_string(data), data);
+            model.insert(model.begin() + at, data);
+        }
+    };
+    const auto expectSameAsModel = [&] {
+        ASSERT_EQ(list.Count(), static_cast<int>(model.size()));
+        for (int i = 0; i < list.Count(); ++i) {
+            ASSERT_EQ(list.Data(i), model[static_cast<std::size_t>(i)]) << i;
+            ASSERT_EQ(list.Strings(i), std::to_string(model[static_cast<std::size_t>(i)])) << i;
+        }
+    };
+    while (model.size() < 20000)
+        step(true);
+    expectSameAsModel();
+    while (model.size() > 1000)
+        step(false);
+    expectSameAsModel();
+    while (!model.empty())
+        step(false);
+    expectSameAsModel();
+
+    list.Add("last");
+    EXPECT_EQ(list.Strings(0), "last");
+    EXPECT_EQ(list.Data(0), 0);
+}
+
+TEST(TStringList, AcceptsDuplicatesAndKeepsInsertionOrder)
+{
+    TStringList list;
+    list.Add("b");
+    list.Add("a");
+    list.Add("b");
+    EXPECT_EQ(Contents(list), (Pairs{{"b", 0}, {"a", 0}, {"b", 0}}));
+}
+
+TEST(TStringList, CutsTextsAtZeroByteAndAt255Bytes)
+{
+    TStringList list;
+    list.Add(std::string("ab\0cd", 5));
+    list.Add(std::string(300, 'x'));
+    list.Add(std::string(255, 'y'));
+    EXPECT_EQ(list.Strings(0), "ab");
+    EXPECT_EQ(list.Strings(1), std::string(255, 'x'));
+    EXPECT_EQ(list.Strings(2), std::string(255, 'y'));
+}
+
+TEST(TStringList, IndexOutsideTheListRaisesListError)
+{
+    TStringList list;
+    list.Add("only");
+    for (const int index : {-1, 1, 32767})
+        EXPECT_THROW(list.Strings(index), EListError) << index;
+    EXPECT_THROW(list.Data(1), EListError);
+    EXPECT_THROW(list.Delete(1), EListError);
+    EXPECT_THROW(list.Insert(2, "x"), EListError);
+    EXPECT_THROW(list.Insert(-1, "x"), EListError);
+    try {
+        list.Delete(-1);
+        FAIL();
+    } catch (const EListError& error) {
+        EXPECT_EQ(error.Message(), "List index out of bounds");
+    }
+    EXPECT_EQ(list.Count(), 1);
+}
+
+TEST(TStringList, HoldsAtMost32767ItemsAndRefusesTheNextUnchanged)
+{
+    TStringList list;
+    for (int i = 0; i < TStrings::MaxCount; ++i)
+        list.Add("x");
+    try {
+        list.Insert(0, "one too many");
+        FAIL();
+    } catch (const EOutOfResources& error) {
+        EXPECT_EQ(error.Message(), "Unable to insert a line");
+    }
+    EXPECT_EQ(list.Count(), TStrings::MaxCount);
+    EXPECT_EQ(list.Strings(0), "x");
+}
+
+TEST(TStringList, AssignReplacesContentsWithTextsAndData)
+{
+    TStringList source;
+    source.Add("one", 1);
+    source.Add("two", 2);
+    TStringList target;
+    target.Add("old");
+    target.Assign(source);
+    EXPECT_EQ(Contents(target), Contents(source));
+}
+
+TEST(TStringList, AssignFromAListAboutToGoTakesItsItemsAndLeavesItEmpty)
+{
+    TStringList source;
+    source.Add("one", 1);
+    source.Add("two", 2);
+    const Pairs expected = Contents(source);
+    TStringList target;
+    target.Add("old");
+    target.Assign(std::move(source));
+    EXPECT_EQ(Contents(target), expected);
+    EXPECT_EQ(source.Count(), 0);
+    source.Add("again");
+    EXPECT_EQ(Contents(source), (Pairs{{"again", 0}}));
+    EXPECT_EQ(Contents(target), expected);
+}

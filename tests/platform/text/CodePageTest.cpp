@@ -1,0 +1,37 @@
+#include "platform/text/CodePage.h"
+
+#include <gtest/gtest.h>
+
+TEST(CodePage, EveryByteRoundTrips)
+{
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all.push_back(static_cast<char>(byte));
+    const QString unicode = AnsiToUnicode(all);
+    ASSERT_EQ(unicode.size(), 256);
+    EXPECT_EQ(UnicodeToAnsi(unicode), all);
+}
+
+TEST(CodePage, MapsWindows1252)
+{
+    const struct {
+        unsigned char Byte;
+        char16_t Unicode;
+    } cases[] = {
+        {'A', u'A'},     {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8A, u'\u0160'}, {0x9D, u'\u009D'},
+        {0x9F, u'\u0178'}, {0xA0, u'\u00A0'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(static_cast<int>(test.Byte));
+        EXPECT_EQ(AnsiCharToUnicode(test.Byte), test.Unicode);
+        EXPECT_EQ(UnicodeCharToAnsi(test.Unicode), test.Byte);
+    }
+}
+
+TEST(CodePage, HasNoByteForCharactersOutsideIt)
+{
+    for (const char16_t character : {u'\u0100', u'\u0080', u'\u20AD', u'\u4E2D'})
+        EXPECT_EQ(UnicodeCharToAnsi(character), std::nullopt) << static_cast<int>(character);
+    EXPECT_EQ(UnicodeToAnsi(QStringLiteral("caf\u00E9 \u20AC")), std::string("caf\xE9 \x80"));
+    EXPECT_EQ(UnicodeToAnsi(QStringLiteral("\u0100")), std::nullopt);
+}

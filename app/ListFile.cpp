@@ -43,7 +43,8 @@ const char* FindEither(const char* from, const char* end, char one, char other)
 {
     const auto size = static_cast<std::size_t>(end - from);
     const auto* first = static_cast<const char*>(std::memchr(from, one, size));
-    const auto* second = static_cast<const char*>(std::memchr(from, other, first ? static_cast<std::size_t>(first - from) : size));
+    const auto* second =
+        static_cast<const char*>(std::memchr(from, other, first ? static_cast<std::size_t>(first - from) : size));
     return second ? second : first ? first : end;
 }
 
@@ -96,7 +97,8 @@ void ReadListFile(TStrings& items, const std::string& path)
         // The bytes carried over were looked at in the window before.
         const char* const dataEnd = FindEither(window.data() + carried, window.data() + size, CtrlZ, '\0');
         const bool last = dataEnd != window.data() + size || size < BufferSize;
-        const std::size_t taken = last ? static_cast<std::size_t>(dataEnd - window.data()) : CutAfterLastLineEnd(window);
+        const std::size_t taken =
+            last ? static_cast<std::size_t>(dataEnd - window.data()) : CutAfterLastLineEnd(window);
         AppendLines(lines, std::string_view(window.data(), taken));
         if (last)
             break;

@@ -1,10 +1,10 @@
 #include "app/StartUp.h"
 
-#include "platform/files/DosPath.h"
 #include "app/ListFile.h"
+#include "app/TForm1.h"
 #include "component/QuorvelClass.h"
 #include "platform/application/TApplication.h"
-#include "app/TForm1.h"
+#include "platform/files/DosPath.h"
 
 #include <QFileInfo>
 

@@ -3,10 +3,10 @@
 // whose click handlers are the program's commands. The window, its controls and their
 // properties come from the stored form description TFORM1 (TForm1.form).
 
+#include "component/TQuorvel.h"
 #include "platform/controls/TButton.h"
 #include "platform/controls/TEdit.h"
 #include "platform/forms/TForm.h"
-#include "component/TQuorvel.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 
 #include "app/FirstPaintExit.h"
 #include "app/StartUp.h"
-#include "platform/application/TApplication.h"
 #include "app/TForm1.h"
+#include "platform/application/TApplication.h"
 
 #include <QApplication>
 
@@ -31,8 +31,9 @@ bool HasDisplay()
 int main(int argc, char** argv)
 {
     if (!HasDisplay()) {
-        std::fprintf(stderr, "phonelist: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
-                             "to run it on a virtual one: xvfb-run -a phonelist\n");
+        std::fprintf(stderr,
+                     "phonelist: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "to run it on a virtual one: xvfb-run -a phonelist\n");
         return 1;
     }
     QApplication qtApplication(argc, argv);

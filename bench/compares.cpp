@@ -5,14 +5,14 @@
 #include "bench/support/BenchRatio.h"
 #include "bench/support/TextSets.h"
 
-#include "platform/text/Lstrcmp.h"
 #include "component/TQuorvel.h"
+#include "platform/text/Lstrcmp.h"
 
 #include <benchmark/benchmark.h>
 
 #include <bit>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 namespace {
 

@@ -2,8 +2,8 @@
 // way of moving the same bytes, measured in the same run. Both in real time: a save waits for
 // the disk (fsync), which CPU time would leave out.
 
-#include "bench/support/BenchRatio.h"
 #include "app/ListFile.h"
+#include "bench/support/BenchRatio.h"
 #include "bench/support/PhoneTexts.h"
 #include "platform/lists/TStringList.h"
 
@@ -66,8 +66,8 @@ void BM_SaveFileWrite(benchmark::State& state)
     for (auto _ : state) {
         QSaveFile file(OnDisk().HostPath);
         const bool saved = file.open(QIODevice::WriteOnly) &&
-                           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-                           file.flush() && fsync(file.handle()) == 0 && file.commit();
+            file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+            file.flush() && fsync(file.handle()) == 0 && file.commit();
         if (!saved)
             state.SkipWithError("the reference save failed");
     }
@@ -113,8 +113,18 @@ double RealTimeRatio(const BenchResults& results, const char* measured, const ch
 }
 
 const bool Goals = [] {
-    AddRatioGoal("write", [](const BenchResults& r) { return RealTimeRatio(r, "BM_WriteListFile/real_time", "BM_SaveFileWrite/real_time"); }, 1.5);
-    AddRatioGoal("read", [](const BenchResults& r) { return RealTimeRatio(r, "BM_ReadListFile/real_time", "BM_ReadAllAndSplit/real_time"); }, 1.5);
+    AddRatioGoal(
+        "write",
+        [](const BenchResults& r) {
+            return RealTimeRatio(r, "BM_WriteListFile/real_time", "BM_SaveFileWrite/real_time");
+        },
+        1.5);
+    AddRatioGoal(
+        "read",
+        [](const BenchResults& r) {
+            return RealTimeRatio(r, "BM_ReadListFile/real_time", "BM_ReadAllAndSplit/real_time");
+        },
+        1.5);
     return true;
 }();
 

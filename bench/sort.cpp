@@ -6,9 +6,9 @@
 #include "bench/support/BenchRatio.h"
 #include "bench/support/TextSets.h"
 
-#include "platform/text/Lstrcmp.h"
 #include "component/TQuorvel.h"
 #include "platform/lists/TStringList.h"
+#include "platform/text/Lstrcmp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,9 +37,8 @@ void StableSort(benchmark::State& state, const std::vector<std::string>& texts)
         state.PauseTiming();
         sorted = texts;
         state.ResumeTiming();
-        std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
-            return lstrcmp(a, b) < 0;
-        });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const std::string& a, const std::string& b) { return lstrcmp(a, b) < 0; });
         benchmark::DoNotOptimize(sorted.data());
     }
 }

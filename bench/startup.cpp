@@ -125,7 +125,7 @@ static const bool goals = [] {
         "startup",
         [](const BenchResults& results) {
             return results.RealTime("BM_StartupPhoneList/manual_time") /
-                   results.RealTime("BM_StartupReference/manual_time");
+                results.RealTime("BM_StartupReference/manual_time");
         },
         1.3);
     return true;

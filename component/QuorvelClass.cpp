@@ -1,7 +1,7 @@
 #include "component/QuorvelClass.h"
 
-#include "platform/forms/ClassRegistry.h"
 #include "component/TQuorvel.h"
+#include "platform/forms/ClassRegistry.h"
 
 void RegisterQuorvel()
 {

@@ -7,5 +7,5 @@
 
 #include <string>
 
-using TCompareItemsEvent = TMethodEvent<TWinControl* /*Control*/, const std::string& /*S1*/,
-                                        const std::string& /*S2*/, int& /*leg*/>;
+using TCompareItemsEvent =
+    TMethodEvent<TWinControl* /*Control*/, const std::string& /*S1*/, const std::string& /*S2*/, int& /*leg*/>;

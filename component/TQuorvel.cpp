@@ -1,9 +1,9 @@
 #include "component/TQuorvel.h"
 
-#include "platform/forms/Extended.h"
-#include "platform/text/Lstrcmp.h"
-#include "platform/lists/TStringList.h"
 #include "platform/controls/WindowStyles.h"
+#include "platform/forms/Extended.h"
+#include "platform/lists/TStringList.h"
+#include "platform/text/Lstrcmp.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,8 +15,8 @@ constexpr TExtendedBytes Version = {0xA4, 0x70, 0x3D, 0x0A, 0xD7, 0xA3, 0x70, 0x
 
 std::int16_t Narrow(int value)
 {
-    return static_cast<std::int16_t>(std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(),
-                                                     std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(
+        std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 } // namespace

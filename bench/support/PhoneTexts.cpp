@@ -8,12 +8,12 @@ namespace {
 
 constexpr unsigned Seed = 20261222;
 
-constexpr std::array<std::string_view, 16> FirstNames = {
-    "anna", "Bernd", "carla", "Dieter", "Eva", "frank", "Gisela", "hans",
-    "Ines", "jan", "Karin", "lutz", "Maria", "nils", "Olga", "Paul"};
-constexpr std::array<std::string_view, 16> LastNames = {
-    "Meier", "schulz", "Weber", "fischer", "Wagner", "becker", "Hoffmann", "koch",
-    "Richter", "klein", "Wolf", "neumann", "Schwarz", "braun", "Zimmer", "Krause"};
+constexpr std::array<std::string_view, 16> FirstNames = {"anna",   "Bernd", "carla", "Dieter", "Eva",   "frank",
+                                                         "Gisela", "hans",  "Ines",  "jan",    "Karin", "lutz",
+                                                         "Maria",  "nils",  "Olga",  "Paul"};
+constexpr std::array<std::string_view, 16> LastNames = {"Meier",    "schulz", "Weber",   "fischer", "Wagner", "becker",
+                                                        "Hoffmann", "koch",   "Richter", "klein",   "Wolf",   "neumann",
+                                                        "Schwarz",  "braun",  "Zimmer",  "Krause"};
 
 std::string Digits(std::mt19937& random, int count)
 {

@@ -18,9 +18,9 @@ void AddTimeRatioGoalOnTextSets(const std::string& goal, const std::string& meas
     for (const TextSet& set : TextSets()) {
         const std::vector<std::string>& texts = set.Texts;
         for (const auto& [name, run] : {std::pair{measuredName, measured}, std::pair{referenceName, reference}})
-            benchmark::RegisterBenchmark((name + "/" + set.Name).c_str(),
-                                         [run = run, &texts](benchmark::State& state) { run(state, texts); })
-                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + "/" + set.Name).c_str(), [run = run, &texts](benchmark::State& state) {
+                run(state, texts);
+            })->Unit(benchmark::kMillisecond);
         AddTimeRatioGoal(goal + set.GoalSuffix, measuredName + "/" + set.Name, referenceName + "/" + set.Name, limit);
     }
 }

@@ -1,7 +1,7 @@
 #include "platform/application/Dispatch.h"
 
-#include "platform/errors/Exceptions.h"
 #include "platform/application/TApplication.h"
+#include "platform/errors/Exceptions.h"
 
 #include <cstdio>
 #include <exception>

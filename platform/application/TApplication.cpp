@@ -75,7 +75,8 @@ void TApplication::Terminate()
 
 void TApplication::Post(std::function<void()> code)
 {
-    QMetaObject::invokeMethod(this, [code = std::move(code)] { Dispatch(code); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [code = std::move(code)] { Dispatch(code); }, Qt::QueuedConnection);
 }
 
 void TApplication::HandleException(const std::exception& error)

@@ -1,8 +1,8 @@
 #include "platform/controls/TButton.h"
 
-#include "platform/text/CodePage.h"
 #include "platform/application/Dispatch.h"
 #include "platform/controls/WindowStyles.h"
+#include "platform/text/CodePage.h"
 
 #include <QPushButton>
 

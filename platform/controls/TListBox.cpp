@@ -1,9 +1,9 @@
 #include "platform/controls/TListBox.h"
 
-#include "platform/errors/Exceptions.h"
 #include "platform/controls/ListBoxItemDelegate.h"
-#include "platform/errors/Messages.h"
 #include "platform/controls/WindowStyles.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/errors/Messages.h"
 
 #include <QListView>
 

@@ -34,8 +34,9 @@ int TListBoxItems::Add(std::string_view text, std::int32_t data)
         return TStrings::Add(text, data);
     CheckRoom();
     std::string itemText = ItemText(text);
-    const auto after = std::upper_bound(FItems.begin(), FItems.end(), itemText,
-                                        [](const std::string& t, const Item& item) { return ComesBefore(t, item.Text); });
+    const auto after =
+        std::upper_bound(FItems.begin(), FItems.end(), itemText,
+                         [](const std::string& t, const Item& item) { return ComesBefore(t, item.Text); });
     const int index = static_cast<int>(after - FItems.begin());
     InsertItem(index, std::move(itemText), data);
     return index;

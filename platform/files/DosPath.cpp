@@ -34,7 +34,8 @@ bool IsValidName(std::string_view name)
     if (name.empty())
         return false;
     for (const char byte : name) {
-        if (static_cast<unsigned char>(byte) < 0x20 || std::string_view("\"*:<>?|").find(byte) != std::string_view::npos)
+        if (static_cast<unsigned char>(byte) < 0x20 ||
+            std::string_view("\"*:<>?|").find(byte) != std::string_view::npos)
             return false;
     }
     return true;

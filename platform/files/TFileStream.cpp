@@ -1,8 +1,8 @@
 #include "platform/files/TFileStream.h"
 
-#include "platform/files/DosPath.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
+#include "platform/files/DosPath.h"
 
 TFileStream::TFileStream(const std::string& fileName)
 {

@@ -1,11 +1,11 @@
 #include "platform/forms/ClassRegistry.h"
 
-#include "platform/forms/FormReader.h"
-#include "platform/errors/Messages.h"
 #include "platform/controls/TButton.h"
 #include "platform/controls/TEdit.h"
-#include "platform/forms/TForm.h"
 #include "platform/controls/TListBox.h"
+#include "platform/errors/Messages.h"
+#include "platform/forms/FormReader.h"
+#include "platform/forms/TForm.h"
 
 #include <memory>
 
@@ -29,8 +29,8 @@ const T& ValueAs(const TFormValue& value)
     return *typed;
 }
 
-void Add(TRegistry& registry, std::string name, std::string_view baseName,
-         std::function<TWinControl*(QObject*)> create, TPropertyTable properties)
+void Add(TRegistry& registry, std::string name, std::string_view baseName, std::function<TWinControl*(QObject*)> create,
+         TPropertyTable properties)
 {
     const TControlClass* base = nullptr;
     if (!baseName.empty()) {
@@ -76,7 +76,7 @@ TColor ColorValue(const TFormValue& value)
         return static_cast<TColor>(*rgb);
     }
     static const TIdentTable<TColor> colors = {
-        {"clBlack", clBlack}, {"clWhite", clWhite}, {"clWindowText", clWindowText},
+        {"clBlack", clBlack},   {"clWhite", clWhite},     {"clWindowText", clWindowText},
         {"clWindow", clWindow}, {"clBtnText", clBtnText},
     };
     return EnumValue(value, colors);
@@ -115,24 +115,29 @@ TRegistry BuiltInClasses()
             {"ClientWidth", Property<&TForm::SetClientWidth>()},
             {"ClientHeight", Property<&TForm::SetClientHeight>()},
             {"Caption", Property<&TForm::SetCaption>()},
-            {"BorderStyle", EnumProperty<&TForm::SetBorderStyle, TFormBorderStyle>({
-                                {"bsNone", bsNone},
-                                {"bsSingle", bsSingle},
-                                {"bsSizeable", bsSizeable},
-                                {"bsDialog", bsDialog},
-                            })},
-            {"BorderIcons", SetProperty<&TForm::SetBorderIcons, TBorderIcons>({
-                                {"biSystemMenu", biSystemMenu},
-                                {"biMinimize", biMinimize},
-                                {"biMaximize", biMaximize},
-                            })},
-            {"Position", EnumProperty<&TForm::SetPosition, TPosition>({
-                             {"poDesigned", poDesigned},
-                             {"poDefault", poDefault},
-                         })},
+            {"BorderStyle",
+             EnumProperty<&TForm::SetBorderStyle, TFormBorderStyle>({
+                 {"bsNone", bsNone},
+                 {"bsSingle", bsSingle},
+                 {"bsSizeable", bsSizeable},
+                 {"bsDialog", bsDialog},
+             })},
+            {"BorderIcons",
+             SetProperty<&TForm::SetBorderIcons, TBorderIcons>({
+                 {"biSystemMenu", biSystemMenu},
+                 {"biMinimize", biMinimize},
+                 {"biMaximize", biMaximize},
+             })},
+            {"Position",
+             EnumProperty<&TForm::SetPosition, TPosition>({
+                 {"poDesigned", poDesigned},
+                 {"poDefault", poDefault},
+             })},
             {"Font.Name", FontProperty([](TFont& font, const TFormValue& value) { font.SetName(StringValue(value)); })},
-            {"Font.Height", FontProperty([](TFont& font, const TFormValue& value) { font.SetHeight(IntegerValue(value)); })},
-            {"Font.Color", FontProperty([](TFont& font, const TFormValue& value) { font.SetColor(ColorValue(value)); })},
+            {"Font.Height",
+             FontProperty([](TFont& font, const TFormValue& value) { font.SetHeight(IntegerValue(value)); })},
+            {"Font.Color",
+             FontProperty([](TFont& font, const TFormValue& value) { font.SetColor(ColorValue(value)); })},
             {"Font.Style", FontProperty([](TFont& font, const TFormValue& value) {
                  static const TIdentTable<TFontStyles> styles = {
                      {"fsBold", fsBold},

@@ -9,9 +9,9 @@
 //         {"About", Property<&TQuorvel::SetAbout>()},
 //     });
 
+#include "platform/application/TMethodEvent.h"
 #include "platform/errors/FormErrors.h"
 #include "platform/forms/FormStream.h"
-#include "platform/application/TMethodEvent.h"
 
 #include <QObject>
 
@@ -54,8 +54,8 @@ void RegisterControlClass(std::string name, std::string_view baseName,
 template <class T>
 void RegisterClass(std::string name, std::string_view baseName, TPropertyTable properties)
 {
-    RegisterControlClass(std::move(name), baseName, [](QObject* owner) -> TWinControl* { return new T(owner); },
-                         std::move(properties));
+    RegisterControlClass(
+        std::move(name), baseName, [](QObject* owner) -> TWinControl* { return new T(owner); }, std::move(properties));
 }
 
 // The registered class of that name; raises EClassNotFound "Class %s not found".
@@ -120,8 +120,8 @@ template <class E>
 E EnumValue(const TFormValue& value, const TIdentTable<E>& identifiers)
 {
     const std::string& name = IdentValue(value);
-    const auto found = std::find_if(identifiers.begin(), identifiers.end(),
-                                    [&](const auto& entry) { return entry.first == name; });
+    const auto found =
+        std::find_if(identifiers.begin(), identifiers.end(), [&](const auto& entry) { return entry.first == name; });
     if (found == identifiers.end())
         throw EReadError(std::string(SInvalidPropertyValue));
     return found->second;

@@ -15,8 +15,8 @@ double ExtendedToDouble(const TExtendedBytes& bytes)
     long double magnitude;
     if (exponent == 0x7FFF) {
         const bool infinite = (significand << 1) == 0;
-        magnitude = infinite ? std::numeric_limits<long double>::infinity()
-                             : std::numeric_limits<long double>::quiet_NaN();
+        magnitude =
+            infinite ? std::numeric_limits<long double>::infinity() : std::numeric_limits<long double>::quiet_NaN();
     } else {
         // Zero and denormals have exponent 0 but scale as exponent 1.
         const int scale = (exponent == 0 ? 1 : exponent) - 16383 - 63;

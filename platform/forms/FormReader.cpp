@@ -1,8 +1,8 @@
 #include "platform/forms/FormReader.h"
 
-#include "platform/forms/ClassRegistry.h"
 #include "platform/errors/FormErrors.h"
 #include "platform/errors/Messages.h"
+#include "platform/forms/ClassRegistry.h"
 #include "platform/forms/TForm.h"
 
 TFormReader::TFormReader(TForm& form, std::span<const std::uint8_t> stream) : FForm(form), FStream(stream) {}

@@ -1,8 +1,8 @@
 #include "platform/forms/TForm.h"
 
-#include "platform/text/CodePage.h"
-#include "platform/forms/FormReader.h"
 #include "platform/application/TApplication.h"
+#include "platform/forms/FormReader.h"
+#include "platform/text/CodePage.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -100,7 +100,8 @@ void TForm::ReadForm(std::string_view resourceName)
     if (!resource.open(QIODevice::ReadOnly))
         throw EReadError(FmtLoadStr(SResNotFound, resourceName));
     const QByteArray stream = resource.readAll();
-    ReadFormStream({reinterpret_cast<const std::uint8_t*>(stream.constData()), static_cast<std::size_t>(stream.size())});
+    ReadFormStream(
+        {reinterpret_cast<const std::uint8_t*>(stream.constData()), static_cast<std::size_t>(stream.size())});
 }
 
 void TForm::ReadFormStream(std::span<const std::uint8_t> stream)

@@ -36,11 +36,11 @@
 //
 // A form's bounds are those of its client area; the frame around it is the window system's.
 
+#include "platform/application/TMethodEvent.h"
+#include "platform/controls/TFont.h"
+#include "platform/controls/TWinControl.h"
 #include "platform/errors/FormErrors.h"
 #include "platform/errors/Messages.h"
-#include "platform/controls/TFont.h"
-#include "platform/application/TMethodEvent.h"
-#include "platform/controls/TWinControl.h"
 
 #include <cstdint>
 #include <span>

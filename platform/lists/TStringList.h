@@ -49,10 +49,10 @@ private:
     void JoinWithNext(std::size_t piece);
     void ErasePiece(std::size_t piece);
 
-    std::vector<Item> FItems;                 // storage, indexed by slot
-    std::vector<Slot> FFreeSlots;             // slots of deleted items, reused first
-    std::vector<std::vector<Slot>> FPieces;   // the list order, piece by piece
-    std::vector<int> FPieceStart;             // list index of each piece's first item
+    std::vector<Item> FItems;               // storage, indexed by slot
+    std::vector<Slot> FFreeSlots;           // slots of deleted items, reused first
+    std::vector<std::vector<Slot>> FPieces; // the list order, piece by piece
+    std::vector<int> FPieceStart;           // list index of each piece's first item
     int FCount = 0;
-    mutable std::size_t FLastPiece = 0;       // where Locate found the index it was last asked
+    mutable std::size_t FLastPiece = 0; // where Locate found the index it was last asked
 };

@@ -45,7 +45,9 @@ TEST_F(Commands, AddTakesTheEntryAsTypedUpTo255Characters)
         {QString(255, 'y'), std::string(255, 'y')},
         {QString(300, 'x'), std::string(255, 'x')},
         {"Anna\t0171 234", "Anna\t0171 234"}, // the Tab key moves the focus, so a tab is pasted
-        {QString::fromUtf8("J\u00fcrgen \u20ac5"), "J\xfcrgen \x80" "5"},
+        {QString::fromUtf8("J\u00fcrgen \u20ac5"),
+         "J\xfcrgen \x80"
+         "5"},
     };
     Start();
     std::vector<std::string> lines;
@@ -174,8 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](ProgramTest& test) { std::filesystem::create_directory(test.ListFileHostPath()); },
                        "Cannot open file c:\\tolmar\\ruvo.dat."},
         StartUpFailure{"LineLongerThanTheReadingWindow",
-                       [](ProgramTest& test) { test.WriteListFileBytes(std::string(5000, 'x')); },
-                       "Line too long."}),
+                       [](ProgramTest& test) { test.WriteListFileBytes(std::string(5000, 'x')); }, "Line too long."}),
     [](const testing::TestParamInfo<StartUpFailure>& info) { return std::string(info.param.Name); });
 
 TEST_F(Commands, AddToAFullListShowsTheErrorAndLosesNothing)
@@ -200,14 +201,18 @@ TEST_F(Commands, TheEntryFieldRefusesWhatTheListFileCannotKeep)
 {
     Start();
     TypeIntoEntry(QString::fromUtf8("Ren\u00e9e \u03a9 \u20ac"));
-    EXPECT_EQ(FForm->Edit1->Text(), "Ren\xe9" "e  \x80") << "the Greek letter is refused, the rest typed";
+    EXPECT_EQ(FForm->Edit1->Text(),
+              "Ren\xe9"
+              "e  \x80")
+        << "the Greek letter is refused, the rest typed";
 
     struct Paste {
         QString Text;
         bool Taken;
     };
     const std::vector<Paste> pastes = {
-        {"two\nlines", false},      {"cr\rhere", false},
+        {"two\nlines", false},
+        {"cr\rhere", false},
         {QString("ctrl") + QChar(0x1a) + "z", false},
         {QString("zero") + QChar(0) + "char", false},
         {QString::fromUtf8("\u4e2d\u6587"), false},

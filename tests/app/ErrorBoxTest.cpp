@@ -42,24 +42,24 @@ TEST_P(ErrorBox, ShowsTheMessageUnderTheProgramsTitleAndTheProgramGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ErrorBox,
-    testing::Values(
-        Failure{"DeleteWithNothingSelected", [](ProgramTest& test) { test.Click(test.FForm->Button4); },
-                "List index out of bounds."},
-        Failure{"AddWhenTheFileCannotBeCreated",
-                [](ProgramTest& test) {
-                    std::filesystem::remove_all(test.FDrive.HostPath("tolmar"));
-                    test.TypeIntoEntry("anna");
-                    test.Click(test.FForm->Button3);
-                    EXPECT_EQ(test.Entries(), std::vector<std::string>{"anna"}) << "the list shows the change";
-                    EXPECT_FALSE(test.ListFileBytes());
-                },
-                "Cannot create file c:\\tolmar\\ruvo.dat."},
-        Failure{"LoadWhenTheFileCannotBeOpened", [](ProgramTest& test) { test.Click(test.FForm->Button5); },
-                "Cannot open file c:\\tolmar\\ruvo.dat."},
-        Failure{"LoadOfALineTooLong",
-                [](ProgramTest& test) {
-                    test.WriteListFileBytes(std::string(5000, 'x'));
-                    test.Click(test.FForm->Button5);
-                },
-                "Line too long."}),
+    testing::Values(Failure{"DeleteWithNothingSelected", [](ProgramTest& test) { test.Click(test.FForm->Button4); },
+                            "List index out of bounds."},
+                    Failure{"AddWhenTheFileCannotBeCreated",
+                            [](ProgramTest& test) {
+                                std::filesystem::remove_all(test.FDrive.HostPath("tolmar"));
+                                test.TypeIntoEntry("anna");
+                                test.Click(test.FForm->Button3);
+                                EXPECT_EQ(test.Entries(), std::vector<std::string>{"anna"})
+                                    << "the list shows the change";
+                                EXPECT_FALSE(test.ListFileBytes());
+                            },
+                            "Cannot create file c:\\tolmar\\ruvo.dat."},
+                    Failure{"LoadWhenTheFileCannotBeOpened", [](ProgramTest& test) { test.Click(test.FForm->Button5); },
+                            "Cannot open file c:\\tolmar\\ruvo.dat."},
+                    Failure{"LoadOfALineTooLong",
+                            [](ProgramTest& test) {
+                                test.WriteListFileBytes(std::string(5000, 'x'));
+                                test.Click(test.FForm->Button5);
+                            },
+                            "Line too long."}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.Name); });

@@ -1,13 +1,13 @@
-#include "platform/errors/Exceptions.h"
 #include "app/ListFile.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/lists/TStringList.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -65,8 +65,8 @@ const TextList Before = {"before", "the load"};
 
 struct ReadCase {
     const char* Name;
-    std::optional<Content> File;  // nothing: no file
-    const char* Error = nullptr;  // the message of the error expected, or nothing
+    std::optional<Content> File; // nothing: no file
+    const char* Error = nullptr; // the message of the error expected, or nothing
     const std::type_info* ErrorClass = nullptr;
 };
 
@@ -110,26 +110,40 @@ TEST_P(ReadListFileTest, ReadsTheLinesOrFailsChangingNothing)
 INSTANTIATE_TEST_SUITE_P(
     ListFile, ReadListFileTest,
     testing::Values(
-        ReadCase{"EmptyFile", Raw("")},
-        ReadCase{"CrLfLinesGiveNoExtraItem", Raw("a\r\nb\r\n", {"a", "b"})},
+        ReadCase{"EmptyFile", Raw("")}, ReadCase{"CrLfLinesGiveNoExtraItem", Raw("a\r\nb\r\n", {"a", "b"})},
         ReadCase{"LoneCrLoneLfEmptyLineAndNoFinalLineEnd", Raw("a\rb\nc\r\n\r\nd", {"a", "b", "c", "", "d"})},
         ReadCase{"ControlCharactersAndHighBytesBelongToTheText", Raw("\t\x01\x7f\x80\xff\r\n", {"\t\x01\x7f\x80\xff"})},
-        ReadCase{"LinesOf255And256AndMoreKeep255", Raw(Long(255) + "\r\n" + Long(256, 'y') + "\r\n" + Long(300, 'z') + "\nnext",
-                                                      {Long(255), Long(255, 'y'), Long(255, 'z'), "next"})},
-        ReadCase{"CtrlZAtStart", Raw("\x1A" "a\r\n")},
+        ReadCase{"LinesOf255And256AndMoreKeep255",
+                 Raw(Long(255) + "\r\n" + Long(256, 'y') + "\r\n" + Long(300, 'z') + "\nnext",
+                     {Long(255), Long(255, 'y'), Long(255, 'z'), "next"})},
+        ReadCase{"CtrlZAtStart",
+                 Raw("\x1A"
+                     "a\r\n")},
         ReadCase{"ZeroAtStart", Raw(std::string("\0a\r\n", 4))},
-        ReadCase{"CtrlZInTheMiddle", Raw("a\r\nb\x1A" "c\r\nd", {"a", "b"})},
+        ReadCase{"CtrlZInTheMiddle",
+                 Raw("a\r\nb\x1A"
+                     "c\r\nd",
+                     {"a", "b"})},
         ReadCase{"ZeroInTheMiddle", Raw(std::string("a\r\nb\0c\r\nd", 9), {"a", "b"})},
-        ReadCase{"CtrlZAt4095", Lines(4090) + Raw("abcde\x1A" "after\r\n", {"abcde"})},
+        ReadCase{"CtrlZAt4095",
+                 Lines(4090) +
+                     Raw("abcde\x1A"
+                         "after\r\n",
+                         {"abcde"})},
         ReadCase{"ZeroAt4095", Lines(4090) + Raw(std::string("abcde\0after\r\n", 13), {"abcde"})},
-        ReadCase{"CtrlZAt4096", Lines(4091) + Raw("abcde\x1A" "after\r\n", {"abcde"})},
+        ReadCase{"CtrlZAt4096",
+                 Lines(4091) +
+                     Raw("abcde\x1A"
+                         "after\r\n",
+                         {"abcde"})},
         ReadCase{"ZeroAt4096", Lines(4091) + Raw(std::string("abcde\0after\r\n", 13), {"abcde"})},
         ReadCase{"CtrlZEndsTheDataBeforeALongLine", Raw("a\x1A" + Long(5000), {"a"})},
         ReadCase{"CrAt4095LfAt4096StayOneLineEnd", Lines(4090) + Raw("abcde\r\nnext\r\n", {"abcde", "next"})},
         ReadCase{"CrAt4095AtTheEndOfTheFile", Lines(4090) + Raw("abcde\r", {"abcde"})},
         ReadCase{"LineFillingTheWindowWithItsLf", Raw(Long(4095) + "\n" + "next", {Long(255), "next"})},
         ReadCase{"CrOnlyFileOver4096Bytes", Repeated(600, "entry 0123", "\r")},
-        ReadCase{"LineOver4096Bytes", Lines(100) + Raw(Long(5000) + "\r\nafter"), "Line too long", &typeid(EStreamError)},
+        ReadCase{"LineOver4096Bytes", Lines(100) + Raw(Long(5000) + "\r\nafter"), "Line too long",
+                 &typeid(EStreamError)},
         ReadCase{"LineWithCrLfOneByteOverTheWindow", Raw(Long(4095) + "\r\n"), "Line too long", &typeid(EStreamError)},
         ReadCase{"32767Lines", Repeated(32767, "", "\n")},
         ReadCase{"32768Lines", Repeated(32768, "", "\n"), "Unable to insert a line", &typeid(EOutOfResources)},

@@ -4,8 +4,8 @@
 // installer prepares. Its window is shown offscreen and used through QTest as a person would;
 // the error boxes it shows are recorded instead of put on the screen.
 
-#include "platform/application/TApplication.h"
 #include "app/TForm1.h"
+#include "platform/application/TApplication.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>

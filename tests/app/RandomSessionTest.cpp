@@ -24,8 +24,17 @@ struct Key {
     const char* Kept;
 };
 const std::vector<Key> Keyboard = {
-    {'a', "a"}, {'A', "A"}, {'b', "b"}, {'B', "B"}, {'z', "z"},    {'1', "1"},
-    {'2', "2"}, {' ', " "}, {QChar(0x00e9), "\xe9"}, {QChar(0x20ac), "\x80"}, {QChar(0x03a9), ""},
+    {'a', "a"},
+    {'A', "A"},
+    {'b', "b"},
+    {'B', "B"},
+    {'z', "z"},
+    {'1', "1"},
+    {'2', "2"},
+    {' ', " "},
+    {QChar(0x00e9), "\xe9"},
+    {QChar(0x20ac), "\x80"},
+    {QChar(0x03a9), ""},
 };
 
 using RandomSession = ProgramTest;

@@ -73,7 +73,7 @@ TEST_F(WindowLayout, TabWalksTheControlsInTabOrderAndComesRound)
 {
     Start();
     EXPECT_EQ(QApplication::focusWidget(), FForm->quorvel1->Handle()) << "the first control has the focus at start";
-    const std::vector<TWinControl*> order = {FForm->Button2, FForm->Button1, FForm->Edit1, FForm->Button3,
+    const std::vector<TWinControl*> order = {FForm->Button2, FForm->Button1, FForm->Edit1,   FForm->Button3,
                                              FForm->Button4, FForm->Button5, FForm->quorvel1};
     for (TWinControl* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,7 +1,7 @@
-#include "tools/formconv/FormText.h"
 #include "component/QuorvelClass.h"
-#include "platform/forms/TForm.h"
 #include "component/TQuorvel.h"
+#include "platform/forms/TForm.h"
+#include "tools/formconv/FormText.h"
 
 #include <gtest/gtest.h>
 

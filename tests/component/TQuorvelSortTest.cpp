@@ -1,6 +1,6 @@
-#include "tests/support/ItemContents.h"
-#include "platform/text/Lstrcmp.h"
 #include "component/TQuorvel.h"
+#include "platform/text/Lstrcmp.h"
+#include "tests/support/ItemContents.h"
 
 #include <gtest/gtest.h>
 
@@ -247,8 +247,8 @@ TEST(TQuorvelSort, AHandlersResultKeepsItsSignWhenNarrowed)
         std::optional<int> Leg;
         int Sign;
     } cases[] = {
-        {std::nullopt, 0}, {0, 0},       {1, 1},        {-1, -1},       {32768, 1},
-        {65536, 1},        {INT_MAX, 1}, {-32769, -1},  {-65536, -1},   {INT_MIN, -1},
+        {std::nullopt, 0}, {0, 0},       {1, 1},       {-1, -1},     {32768, 1},
+        {65536, 1},        {INT_MAX, 1}, {-32769, -1}, {-65536, -1}, {INT_MIN, -1},
     };
     TQuorvel quorvel(nullptr);
     for (const auto& test : cases) {

@@ -15,7 +15,7 @@
 namespace {
 
 struct Seam {
-    std::vector<std::string> Watched;  // as named and canonical, without a final slash
+    std::vector<std::string> Watched; // as named and canonical, without a final slash
     std::optional<SeamFault> Fault;
     std::array<int, 3> Counts{};
     std::vector<std::size_t> WriteSizes;

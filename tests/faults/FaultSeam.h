@@ -12,8 +12,8 @@ enum class SeamCall { Write, Fsync, Rename };
 
 struct SeamFault {
     SeamCall Call;
-    int Nth;        // the how-manieth such call fails, from 1
-    int Error = 0;  // the errno it fails with; 0 kills the process instead (SIGKILL)
+    int Nth;       // the how-manieth such call fails, from 1
+    int Error = 0; // the errno it fails with; 0 kills the process instead (SIGKILL)
 };
 
 // Counts and records the calls on files and directories below hostDirectory from now on,

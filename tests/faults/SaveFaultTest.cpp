@@ -1,10 +1,10 @@
 // What a save leaves on disk when the disk, the system or the process fails it. Each save runs
 // in a child process, so that a process limit, a fault armed in the seam or a kill ends with it.
 
-#include "platform/errors/Exceptions.h"
-#include "tests/faults/FaultSeam.h"
 #include "app/ListFile.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/lists/TStringList.h"
+#include "tests/faults/FaultSeam.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +87,10 @@ public:
         return status.f_bavail * status.f_bsize;
     }
     // Fills the disk up to what is left free.
-    void LeaveFree(std::size_t bytes) const { WriteBytes(FDirectory + "/filler", std::string(FreeBytes() - bytes, 'f')); }
+    void LeaveFree(std::size_t bytes) const
+    {
+        WriteBytes(FDirectory + "/filler", std::string(FreeBytes() - bytes, 'f'));
+    }
     bool MakeReadOnly() const
     {
         return mount(nullptr, FDirectory.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
@@ -104,13 +107,13 @@ enum class Ends { Saved, Failed, Killed };
 struct SaveFault {
     const char* Name;
     Disk On = Disk::Plain;
-    std::size_t FreeBytes = 0;              // on a small disk
-    bool OldFile = true;                    // the directory and the old file are there
-    std::function<void()> InChild = [] {};  // the fault, set in the child before it saves
+    std::size_t FreeBytes = 0;             // on a small disk
+    bool OldFile = true;                   // the directory and the old file are there
+    std::function<void()> InChild = [] {}; // the fault, set in the child before it saves
     Ends End = Ends::Saved;
-    const std::type_info* Error = nullptr;  // with Ends::Failed
+    const std::type_info* Error = nullptr; // with Ends::Failed
     bool NewFileInPlace = false;
-    bool NewFileUnderTemporaryName = false;  // left by a kill between writing and renaming
+    bool NewFileUnderTemporaryName = false; // left by a kill between writing and renaming
 };
 
 void PrintTo(const SaveFault& fault, std::ostream* out)
@@ -137,7 +140,7 @@ std::string SaveAndReport(const std::vector<std::string>& texts)
 }
 
 struct ChildEnd {
-    std::string Report;  // empty when it was killed
+    std::string Report; // empty when it was killed
     int Signal = 0;
 };
 
@@ -210,8 +213,9 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
         break;
     case Ends::Failed: {
         const bool create = *fault.Error == typeid(EFCreateError);
-        EXPECT_EQ(end.Report, std::string(fault.Error->name()) + ": " +
-                                  (create ? "Cannot create file c:\\tolmar\\ruvo.dat" : "Stream write error"));
+        EXPECT_EQ(end.Report,
+                  std::string(fault.Error->name()) + ": " +
+                      (create ? "Cannot create file c:\\tolmar\\ruvo.dat" : "Stream write error"));
         break;
     }
     case Ends::Killed:
@@ -234,12 +238,21 @@ INSTANTIATE_TEST_SUITE_P(
     ListFile, SaveFaultTest,
     testing::Values(
         SaveFault{.Name = "NoFault", .NewFileInPlace = true},
-        SaveFault{.Name = "DiskFullAtTheFirstByte", .On = Disk::Small, .FreeBytes = 0, .End = Ends::Failed,
+        SaveFault{.Name = "DiskFullAtTheFirstByte",
+                  .On = Disk::Small,
+                  .FreeBytes = 0,
+                  .End = Ends::Failed,
                   .Error = &typeid(EWriteError)},
-        SaveFault{.Name = "DiskFullPartWay", .On = Disk::Small, .FreeBytes = 4096, .End = Ends::Failed,
+        SaveFault{.Name = "DiskFullPartWay",
+                  .On = Disk::Small,
+                  .FreeBytes = 4096,
+                  .End = Ends::Failed,
                   .Error = &typeid(EWriteError)},
         // The first two writes fit in two pages, the final one does not.
-        SaveFault{.Name = "DiskFullInTheFinalFlush", .On = Disk::Small, .FreeBytes = 8192, .End = Ends::Failed,
+        SaveFault{.Name = "DiskFullInTheFinalFlush",
+                  .On = Disk::Small,
+                  .FreeBytes = 8192,
+                  .End = Ends::Failed,
                   .Error = &typeid(EWriteError)},
         SaveFault{.Name = "FileSizeLimit",
                   .InChild =
@@ -248,17 +261,27 @@ INSTANTIATE_TEST_SUITE_P(
                           const rlimit limit{6000, 6000};
                           setrlimit(RLIMIT_FSIZE, &limit);
                       },
-                  .End = Ends::Failed, .Error = &typeid(EWriteError)},
-        SaveFault{.Name = "EioOnFsyncOfTheFile", .InChild = Arm({SeamCall::Fsync, 1, EIO}), .End = Ends::Failed,
+                  .End = Ends::Failed,
                   .Error = &typeid(EWriteError)},
-        SaveFault{.Name = "EioOnFsyncOfTheDirectory", .InChild = Arm({SeamCall::Fsync, 2, EIO}), .End = Ends::Failed,
-                  .Error = &typeid(EWriteError), .NewFileInPlace = true},
-        SaveFault{.Name = "EioOnRename", .InChild = Arm({SeamCall::Rename, 1, EIO}), .End = Ends::Failed,
+        SaveFault{.Name = "EioOnFsyncOfTheFile",
+                  .InChild = Arm({SeamCall::Fsync, 1, EIO}),
+                  .End = Ends::Failed,
+                  .Error = &typeid(EWriteError)},
+        SaveFault{.Name = "EioOnFsyncOfTheDirectory",
+                  .InChild = Arm({SeamCall::Fsync, 2, EIO}),
+                  .End = Ends::Failed,
+                  .Error = &typeid(EWriteError),
+                  .NewFileInPlace = true},
+        SaveFault{.Name = "EioOnRename",
+                  .InChild = Arm({SeamCall::Rename, 1, EIO}),
+                  .End = Ends::Failed,
                   .Error = &typeid(EWriteError)},
         SaveFault{.Name = "KilledDuringTheWrite", .InChild = Arm({SeamCall::Write, 2}), .End = Ends::Killed},
-        SaveFault{.Name = "KilledJustBeforeTheRename", .InChild = Arm({SeamCall::Rename, 1}), .End = Ends::Killed,
+        SaveFault{.Name = "KilledJustBeforeTheRename",
+                  .InChild = Arm({SeamCall::Rename, 1}),
+                  .End = Ends::Killed,
                   .NewFileUnderTemporaryName = true},
-        SaveFault{.Name = "DirectoryNotWritable", .On = Disk::ReadOnly, .End = Ends::Failed,
-                  .Error = &typeid(EFCreateError)},
+        SaveFault{
+            .Name = "DirectoryNotWritable", .On = Disk::ReadOnly, .End = Ends::Failed, .Error = &typeid(EFCreateError)},
         SaveFault{.Name = "DirectoryMissing", .OldFile = false, .End = Ends::Failed, .Error = &typeid(EFCreateError)}),
     [](const testing::TestParamInfo<SaveFault>& info) { return std::string(info.param.Name); });

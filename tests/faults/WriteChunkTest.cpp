@@ -1,6 +1,6 @@
-#include "tests/faults/FaultSeam.h"
 #include "app/ListFile.h"
 #include "platform/lists/TStringList.h"
+#include "tests/faults/FaultSeam.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,7 @@ TEST(ListFile, WritesPendingBytesOnceTheyReach3840)
         {"empty list", {}, {}},
         {"3,838 bytes pending: not yet", Repeat(59, 62) + Repeat(1, 60) + Repeat(1, 62), {3902}},
         {"3,840 bytes pending", Repeat(61, 62), {3840, 64}},
-        {"3,839 bytes, then the longest item", Repeat(1, 237) + Repeat(15, 238) + Repeat(2, 255),
-         {4096, 257}},
+        {"3,839 bytes, then the longest item", Repeat(1, 237) + Repeat(15, 238) + Repeat(2, 255), {4096, 257}},
     };
     for (const auto& c : cases) {
         TempDrive drive;

@@ -2,8 +2,8 @@
 // changes the file; a list it gives holds only texts the file can keep, is the list those bytes
 // stand for, and saves to a file that reads back as the same list.
 
-#include "platform/errors/Exceptions.h"
 #include "app/ListFile.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/lists/TStringList.h"
 
 #include <QTemporaryDir>
@@ -67,7 +67,7 @@ Meaning MeaningOf(std::string_view bytes)
     Meaning meaning;
     std::string line;
     std::size_t length = 0;
-    bool open = false;  // a line has begun and not yet ended
+    bool open = false; // a line has begun and not yet ended
     for (std::size_t at = 0; at < bytes.size(); ++at) {
         if (!IsLineEnd(bytes[at])) {
             if (line.size() < 255)

@@ -1,7 +1,7 @@
 #include "tests/support/TempDrive.h"
 
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <fstream>

@@ -1,5 +1,5 @@
-#include "platform/forms/FormStream.h"
 #include "tools/formconv/FormText.h"
+#include "platform/forms/FormStream.h"
 
 #include <gtest/gtest.h>
 
@@ -58,16 +58,30 @@ TEST(ConvertFormText, WritesTheFormStreamLayout)
         }
     )");
     const auto expected = Concat({
-        Bytes({'T', 'P', 'F', '0'}), Name("TForm1"), Name("Form1"),
-        Name("Caption"), Bytes({0x02, 5, 0, 0, 0, 0xE9, 't', '"', 'e', '\\'}),
-        Name("Left"), Bytes({0x01, 0xFE, 0xFF, 0xFF, 0xFF}),
-        Name("BorderIcons"), Bytes({0x05}), Name("biSystemMenu"), Name("biMinimize"), Bytes({0}),
-        Name("Scaled"), Bytes({0x03}), Name("False"),
-        Name("Font.Style"), Bytes({0x05, 0}),
+        Bytes({'T', 'P', 'F', '0'}),
+        Name("TForm1"),
+        Name("Form1"),
+        Name("Caption"),
+        Bytes({0x02, 5, 0, 0, 0, 0xE9, 't', '"', 'e', '\\'}),
+        Name("Left"),
+        Bytes({0x01, 0xFE, 0xFF, 0xFF, 0xFF}),
+        Name("BorderIcons"),
+        Bytes({0x05}),
+        Name("biSystemMenu"),
+        Name("biMinimize"),
         Bytes({0}),
-        Name("TQuorvel"), Name("quorvel1"),
-        Name("About"), Bytes({0x04, 0xA4, 0x70, 0x3D, 0x0A, 0xD7, 0xA3, 0x70, 0xFD, 0xFE, 0x3F}),
-        Bytes({0}), Bytes({0}),
+        Name("Scaled"),
+        Bytes({0x03}),
+        Name("False"),
+        Name("Font.Style"),
+        Bytes({0x05, 0}),
+        Bytes({0}),
+        Name("TQuorvel"),
+        Name("quorvel1"),
+        Name("About"),
+        Bytes({0x04, 0xA4, 0x70, 0x3D, 0x0A, 0xD7, 0xA3, 0x70, 0xFD, 0xFE, 0x3F}),
+        Bytes({0}),
+        Bytes({0}),
         Bytes({0}),
     });
     EXPECT_EQ(stream, expected);

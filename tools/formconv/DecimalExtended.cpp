@@ -73,7 +73,8 @@ public:
     {
         std::int64_t borrow = 0;
         for (std::size_t i = 0; i < FLimbs.size(); ++i) {
-            std::int64_t difference = std::int64_t{FLimbs[i]} - borrow - (i < other.FLimbs.size() ? other.FLimbs[i] : 0);
+            std::int64_t difference =
+                std::int64_t{FLimbs[i]} - borrow - (i < other.FLimbs.size() ? other.FLimbs[i] : 0);
             borrow = difference < 0;
             FLimbs[i] = static_cast<std::uint32_t>(difference + (borrow << 32));
         }
@@ -106,7 +107,9 @@ constexpr int MaxDecimalExponent = 6000;
 std::optional<TExtendedBytes> DecimalToExtended(std::string_view text)
 {
     std::size_t at = 0;
-    const auto digitAt = [&](std::size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+    const auto digitAt = [&](std::size_t i) {
+        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+    };
 
     const bool negative = at < text.size() && text[at] == '-';
     if (negative)

@@ -1,8 +1,8 @@
 #include "tools/formconv/FormText.h"
 
+#include "platform/forms/FormStream.h"
 #include "platform/text/CodePage.h"
 #include "tools/formconv/DecimalExtended.h"
-#include "platform/forms/FormStream.h"
 
 #include <QString>
 
@@ -45,10 +45,7 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& what) const
-    {
-        throw EFormTextError(std::to_string(FLine) + ": " + what);
-    }
+    [[noreturn]] void Fail(const std::string& what) const { throw EFormTextError(std::to_string(FLine) + ": " + what); }
 
     bool AtEnd() const { return FAt >= FText.size(); }
     char Peek() const { return AtEnd() ? '\0' : FText[FAt]; }

@@ -1,7 +1,7 @@
 #include "tests/platform/forms/FixtureForm.h"
 
-#include "platform/errors/Exceptions.h"
 #include "platform/application/TApplication.h"
+#include "platform/errors/Exceptions.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -42,7 +42,9 @@ TEST(TApplication, TitleIsTheExecutablesNameWithLowerCaseAfterTheFirstLetter)
         {"PhoneList.exe", "Phonelist"},
         {"/opt/my.tools/Phone.List.EXE", "Phone.list"},
         {"phonelist", "phonelist"},
-        {"/home/ÉVA/ÉDITEUR", "\xC9" "diteur"},
+        {"/home/ÉVA/ÉDITEUR",
+         "\xC9"
+         "diteur"},
         {"/srv/Пошта", "?????"},
         {QString(70, u'A'), "A" + std::string(62, 'a')},
     };
@@ -62,7 +64,8 @@ TEST(TApplication, AnErrorLeavingAHandlerShowsTheStandardErrorBox)
         QString Text;
     } cases[] = {
         {[] { throw EListError("List index out of bounds"); }, "List index out of bounds."},
-        {[] { throw EFCreateError("Cannot create file c:\\tolmar\\ruvo.dat"); }, "Cannot create file c:\\tolmar\\ruvo.dat."},
+        {[] { throw EFCreateError("Cannot create file c:\\tolmar\\ruvo.dat"); },
+         "Cannot create file c:\\tolmar\\ruvo.dat."},
         {[] { throw Exception("Caf\xE9 \x80"); }, QString::fromUtf8("Café €.")},
         {[] { throw std::runtime_error("out of memory"); }, "out of memory."},
         {[] { throw 42; }, "Unknown error."},

@@ -48,8 +48,8 @@ protected:
 // What the list file cannot keep, each alone and inside otherwise good text; pasted, the
 // whole paste is refused.
 const QString Refused[] = {
-    QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\x1A"), QString(QChar(u'\0')),
-    QStringLiteral("x\r\ny"), QString::fromUtf8("Ω"), QString::fromUtf8("日本"), QString::fromUtf8("a😀"),
+    QStringLiteral("\r"),           QStringLiteral("\n"),   QStringLiteral("\x1A"),    QString(QChar(u'\0')),
+    QStringLiteral("x\r\ny"),       QString::fromUtf8("Ω"), QString::fromUtf8("日本"), QString::fromUtf8("a😀"),
     QString::fromUtf8("Name Łódź"), // Ł and ź are not in the code page
 };
 
@@ -58,7 +58,16 @@ const QString Refused[] = {
 // Typed, each character is taken or refused on its own.
 TEST_F(TEditInput, RefusesTypedCharactersTheListFileCannotKeep)
 {
-    const std::string kept[] = {"", "", "", "", "xy", "", "", "a", "Name \xF3" "d"};
+    const std::string kept[] = {"",
+                                "",
+                                "",
+                                "",
+                                "xy",
+                                "",
+                                "",
+                                "a",
+                                "Name \xF3"
+                                "d"};
     static_assert(std::size(kept) == std::size(Refused));
     for (std::size_t i = 0; i < std::size(Refused); ++i) {
         form.Edit1->SetText("ab");

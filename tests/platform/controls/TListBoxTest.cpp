@@ -1,7 +1,7 @@
-#include "platform/errors/Exceptions.h"
-#include "tests/support/ItemContents.h"
 #include "platform/controls/TListBox.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/lists/TStringList.h"
+#include "tests/support/ItemContents.h"
 
 #include <QListView>
 #include <QPointer>

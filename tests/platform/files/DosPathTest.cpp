@@ -57,7 +57,7 @@ TEST(DosPath, MapsAbsolutePathsOnDriveCAndRefusesEverythingElse)
         {"C:\\TOLMAR\\Ruvo.Dat", "/drive-c/tolmar/ruvo.dat"},
         {"c:/tolmar/ruvo.dat", "/drive-c/tolmar/ruvo.dat"},
         {"c:\\a\\.\\b\\..\\ruvo.dat", "/drive-c/a/ruvo.dat"},
-        {"c:\\\xC4RGER\\\xD6L.TXT", "/drive-c/\xC3\xA4rger/\xC3\xB6l.txt"},  // Windows-1252 to UTF-8
+        {"c:\\\xC4RGER\\\xD6L.TXT", "/drive-c/\xC3\xA4rger/\xC3\xB6l.txt"}, // Windows-1252 to UTF-8
         {"c:\\..\\ruvo.dat", std::nullopt},
         {"c:\\a\\..\\..\\ruvo.dat", std::nullopt},
         {"c:ruvo.dat", std::nullopt},

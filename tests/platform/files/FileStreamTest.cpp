@@ -14,7 +14,8 @@ namespace {
 // The names in a host directory.
 QStringList Entries(const std::string& hostDirectory)
 {
-    return QDir(QString::fromStdString(hostDirectory)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    return QDir(QString::fromStdString(hostDirectory))
+        .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 mode_t PermissionBits(const std::string& hostPath)

@@ -5,8 +5,8 @@
 
 #include "platform/controls/TButton.h"
 #include "platform/controls/TEdit.h"
-#include "platform/forms/TForm.h"
 #include "platform/controls/TListBox.h"
+#include "platform/forms/TForm.h"
 
 #include <functional>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "tests/platform/forms/FixtureForm.h"
 
-#include "platform/text/CodePage.h"
 #include "platform/errors/FormErrors.h"
+#include "platform/text/CodePage.h"
 #include "tools/formconv/FormText.h"
 
 #include <QFontDatabase>
@@ -62,9 +62,9 @@ TEST(FormReader, SetsEveryPropertyOfTheFormAndItsControls)
     EXPECT_EQ(form.TextHeight(), 15);
     EXPECT_FALSE(form.Scaled());
 
-    EXPECT_EQ(std::make_tuple(form.ListBox1->Left(), form.ListBox1->Top(), form.ListBox1->Width(),
-                              form.ListBox1->Height()),
-              std::make_tuple(8, 8, 100, 80));
+    EXPECT_EQ(
+        std::make_tuple(form.ListBox1->Left(), form.ListBox1->Top(), form.ListBox1->Width(), form.ListBox1->Height()),
+        std::make_tuple(8, 8, 100, 80));
     EXPECT_EQ(form.ListBox1->ItemHeight(), 17);
     EXPECT_TRUE(form.ListBox1->Sorted());
     EXPECT_EQ(form.Button1->Caption(), "Go \x80");
@@ -99,10 +99,14 @@ TEST(FormReader, WhatItDoesNotKnowIsAnErrorNamingIt)
         {"TabOrder = 1", "TabOrdre = 1", "Error reading Edit1.TabOrdre: Property TabOrdre does not exist"},
         {"Caption = \"Go €\"", "Text = \"Go\"", "Error reading Button1.Text: Property Text does not exist"},
         {"Scaled = False", "Scale = False", "Error reading Form1.Scale: Property Scale does not exist"},
-        {"OnClick = Button1Click", "OnClick = Button9Click", "Error reading Button1.OnClick: Handler Button9Click not found"},
-        {"OnClick = Button1Click", "OnClick = \"Button1Click\"", "Error reading Button1.OnClick: Invalid property value"},
-        {"BorderStyle = bsDialog", "BorderStyle = bsDialogue", "Error reading Form1.BorderStyle: Invalid property value"},
-        {"[biSystemMenu, biMinimize]", "[biSystemMenu, biClose]", "Error reading Form1.BorderIcons: Invalid property value"},
+        {"OnClick = Button1Click", "OnClick = Button9Click",
+         "Error reading Button1.OnClick: Handler Button9Click not found"},
+        {"OnClick = Button1Click", "OnClick = \"Button1Click\"",
+         "Error reading Button1.OnClick: Invalid property value"},
+        {"BorderStyle = bsDialog", "BorderStyle = bsDialogue",
+         "Error reading Form1.BorderStyle: Invalid property value"},
+        {"[biSystemMenu, biMinimize]", "[biSystemMenu, biClose]",
+         "Error reading Form1.BorderIcons: Invalid property value"},
         {"Scaled = False", "Scaled = 0", "Error reading Form1.Scaled: Invalid property value"},
         {"Left = 10", "Left = 10.5", "Error reading Form1.Left: Invalid property value"},
         {"Form1: TFixtureForm", "Form1: TForm1", "Form description is for class TForm1"},
@@ -117,8 +121,8 @@ TEST(FormReader, WhatItDoesNotKnowIsAnErrorNamingIt)
 TEST(FormReader, ADamagedStreamIsAnError)
 {
     struct TPlainForm : TForm { // of class TForm, as it has no meta-object of its own
-        using TForm::TForm;
         using TForm::ReadFormStream;
+        using TForm::TForm;
     };
     const auto stream = ConvertFormText("Form1: TForm { Left = 1  Edit1: TEdit { Left = 2 } }");
     ASSERT_NO_THROW(TPlainForm(nullptr).ReadFormStream(stream));
@@ -146,7 +150,8 @@ TEST(FormReader, FindControlRefusesAMissingNameAndAnotherClass)
 TEST(FormReader, AScaledFormIsRescaledToTheScreen)
 {
     // The offscreen screen has 96 pixels per inch: a form designed at 48 doubles.
-    TFixtureForm form(nullptr, Edited({{"Scaled = False", "Scaled = True"}, {"PixelsPerInch = 96", "PixelsPerInch = 48"}}));
+    TFixtureForm form(nullptr,
+                      Edited({{"Scaled = False", "Scaled = True"}, {"PixelsPerInch = 96", "PixelsPerInch = 48"}}));
     EXPECT_EQ(std::make_tuple(form.ClientWidth(), form.ClientHeight()), std::make_tuple(600, 240));
     EXPECT_EQ(std::make_tuple(form.Button1->Left(), form.Button1->Top(), form.Button1->Width(), form.Button1->Height()),
               std::make_tuple(240, 16, 160, 50));
@@ -176,7 +181,8 @@ TEST(TForm, ItsFontIsArialOrItsMetricTwinAtTwelvePixelsForEveryControl)
     TFixtureForm form(nullptr);
     form.Show();
     const QString expected = QFontDatabase::hasFamily("Arial") ? "Arial" : "Liberation Sans";
-    for (const QWidget* widget : {form.Handle(), form.Button1->Handle(), form.Edit1->Handle(), form.ListBox1->Handle()}) {
+    for (const QWidget* widget :
+         {form.Handle(), form.Button1->Handle(), form.Edit1->Handle(), form.ListBox1->Handle()}) {
         const QFontInfo font(widget->font());
         EXPECT_EQ(font.family(), expected) << widget->metaObject()->className();
         EXPECT_EQ(font.pixelSize(), 12) << widget->metaObject()->className();

@@ -1,6 +1,6 @@
+#include "platform/lists/TStringList.h"
 #include "platform/errors/Exceptions.h"
 #include "tests/support/ItemContents.h"
-#include "platform/lists/TStringList.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@ TEST(CodePage, MapsWindows1252)
         unsigned char Byte;
         char16_t Unicode;
     } cases[] = {
-        {'A', u'A'},     {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8A, u'\u0160'}, {0x9D, u'\u009D'},
+        {'A', u'A'},       {0x80, u'\u20AC'}, {0x81, u'\u0081'}, {0x8A, u'\u0160'}, {0x9D, u'\u009D'},
         {0x9F, u'\u0178'}, {0xA0, u'\u00A0'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'},
     };
     for (const auto& test : cases) {

@@ -34,15 +34,20 @@ TEST(Lstrcmp, ComparesCaseSensitivelyByLocale)
         {"banana", "apple", 1},
         {"same", "same", 0},
         {"", "a", -1},
-        {"a", "A", -1},           // case decides, lower case first
+        {"a", "A", -1}, // case decides, lower case first
         {"Anna", "anna", 1},
-        {"Zoe", "anna", 1},       // letters before case
-        {"a-b", "ab", -1},        // punctuation counts
-        {"a\x01" "b", "ab", -1},  // an ignorable character still tells texts apart
-        {"ab", "a\x01" "b", 1},
-        {"\xE9t\xE9", "ete", 1},  // é (code page byte 0xE9) after e, before f
+        {"Zoe", "anna", 1}, // letters before case
+        {"a-b", "ab", -1},  // punctuation counts
+        {"a\x01"
+         "b",
+         "ab", -1}, // an ignorable character still tells texts apart
+        {"ab",
+         "a\x01"
+         "b",
+         1},
+        {"\xE9t\xE9", "ete", 1}, // é (code page byte 0xE9) after e, before f
         {"\xE9t\xE9", "f", -1},
-        {"\x80", "\x80", 0},      // €
+        {"\x80", "\x80", 0}, // €
     };
     for (const auto& test : cases)
         ExpectOrder(test.S1, test.S2, test.Sign);

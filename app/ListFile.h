@@ -6,6 +6,8 @@
 
 #include <string>
 
+// The folder the list file is kept in, and the list file.
+inline constexpr char ListFolderPath[] = "c:\\tolmar";
 inline constexpr char ListFilePath[] = "c:\\tolmar\\ruvo.dat";
 
 // Replaces the file at path (a DOS path) with the items, as a whole: when this fails, the file

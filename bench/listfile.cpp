@@ -5,6 +5,7 @@
 #include "app/ListFile.h"
 #include "bench/support/BenchRatio.h"
 #include "bench/support/PhoneTexts.h"
+#include "platform/files/DosPath.h"
 #include "platform/lists/TStringList.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +36,7 @@ struct ListFileOnDisk {
     {
         if (!Drive.isValid() || !QDir(Drive.path()).mkdir("tolmar"))
             throw std::runtime_error("no temporary drive C:");
-        setenv("PHONELIST_DRIVE_C", QFile::encodeName(Drive.path()).constData(), 1);
+        MapDrive('C', Drive.path());
         HostPath = Drive.filePath("tolmar/ruvo.dat");
         for (const std::string& text : PhoneListTexts()) {
             Items.Add(text);

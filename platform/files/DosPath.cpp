@@ -2,26 +2,26 @@
 
 #include "platform/text/CodePage.h"
 
-#include <QDir>
 #include <QStringList>
+
+#include <array>
 
 namespace {
 
-// The host directory that stands for a drive, or nothing when the drive is not mapped.
-std::optional<QString> DriveDirectory(char letter)
+constexpr int DriveCount = 26;
+
+// The host directory of each drive, A: to Z:; empty for a drive that is not mapped.
+std::array<QString, DriveCount>& Drives()
 {
-    if (letter != 'c' && letter != 'C')
-        return std::nullopt;
-    if (const QString drive = qEnvironmentVariable("PHONELIST_DRIVE_C"); !drive.isEmpty())
-        return drive;
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!QDir::isAbsolutePath(dataHome)) {
-        const QString home = qEnvironmentVariable("HOME");
-        if (home.isEmpty())
-            return std::nullopt;
-        dataHome = home + "/.local/share";
-    }
-    return dataHome + "/phonelist/c";
+    static std::array<QString, DriveCount> drives;
+    return drives;
+}
+
+// The drive's place in Drives(), or -1 for a character that is no drive letter.
+int DriveIndex(char letter)
+{
+    const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+    return (upper >= 'A' && upper <= 'Z') ? upper - 'A' : -1;
 }
 
 bool IsSeparator(char byte)
@@ -43,11 +43,25 @@ bool IsValidName(std::string_view name)
 
 } // namespace
 
+void MapDrive(char letter, const QString& hostDirectory)
+{
+    if (const int drive = DriveIndex(letter); drive >= 0)
+        Drives()[static_cast<std::size_t>(drive)] = hostDirectory;
+}
+
+std::optional<QString> MappedDrive(char letter)
+{
+    const int drive = DriveIndex(letter);
+    if (drive < 0 || Drives()[static_cast<std::size_t>(drive)].isEmpty())
+        return std::nullopt;
+    return Drives()[static_cast<std::size_t>(drive)];
+}
+
 std::optional<QString> DosPathToHost(std::string_view dosPath)
 {
     if (dosPath.size() < 3 || dosPath[1] != ':' || !IsSeparator(dosPath[2]))
         return std::nullopt;
-    std::optional<QString> host = DriveDirectory(dosPath[0]);
+    std::optional<QString> host = MappedDrive(dosPath[0]);
     if (!host)
         return std::nullopt;
 

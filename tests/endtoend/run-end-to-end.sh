@@ -39,10 +39,15 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 
-# Drive C: of a fresh installation, with a list from an earlier run.
+# Drive C: of a fresh installation, prepared as the run command does: the program names the
+# list's folder (without needing a display), and the folder is made. A list from an earlier run.
 export PHONELIST_DRIVE_C=$work/c
-mkdir -p "$PHONELIST_DRIVE_C/tolmar"
-list=$PHONELIST_DRIVE_C/tolmar/ruvo.dat
+step="list folder"
+folder=$(env -u DISPLAY "$phonelist" --list-folder) || fail "--list-folder failed"
+[[ $folder == "$work/c/tolmar" ]] || fail "--list-folder printed \"$folder\""
+mkdir -p "$folder"
+list=$folder/ruvo.dat
+step="start-up"
 printf 'Zed 1\r\n' >"$list"
 
 QT_QPA_PLATFORM=xcb "$phonelist" >"$work/app.log" 2>&1 &

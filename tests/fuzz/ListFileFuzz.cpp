@@ -4,6 +4,7 @@
 
 #include "app/ListFile.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/files/DosPath.h"
 #include "platform/lists/TStringList.h"
 
 #include <QTemporaryDir>
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     Drive = new QTemporaryDir;
     Check(Drive->isValid(), "a temporary directory for drive C:");
-    setenv("PHONELIST_DRIVE_C", Drive->path().toLocal8Bit().constData(), 1);
+    MapDrive('C', Drive->path());
     return 0;
 }
 

@@ -1,28 +1,30 @@
 #include "tests/support/TempDrive.h"
 
+#include "platform/files/DosPath.h"
+
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+ScopedDriveMapping::ScopedDriveMapping(char letter, const QString& hostDirectory)
+    : FLetter(letter), FEarlier(MappedDrive(letter))
+{
+    MapDrive(letter, hostDirectory);
+}
+
+ScopedDriveMapping::~ScopedDriveMapping()
+{
+    MapDrive(FLetter, FEarlier.value_or(QString()));
+}
 
 TempDrive::TempDrive()
 {
     if (!FDirectory.isValid())
         throw std::runtime_error("no temporary directory for drive C:");
-    if (const char* old = std::getenv("PHONELIST_DRIVE_C"))
-        FOldDrive = old;
-    setenv("PHONELIST_DRIVE_C", QFile::encodeName(FDirectory.path()).constData(), 1);
-}
-
-TempDrive::~TempDrive()
-{
-    if (FOldDrive)
-        setenv("PHONELIST_DRIVE_C", FOldDrive->constData(), 1);
-    else
-        unsetenv("PHONELIST_DRIVE_C");
+    FMapping.emplace('C', FDirectory.path());
 }
 
 std::string TempDrive::HostPath(const std::string& relative) const

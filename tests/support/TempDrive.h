@@ -1,19 +1,34 @@
 #pragma once
-// Drive C: mapped to a fresh temporary directory for as long as the object lives, with the
-// helpers tests need to set up and look at files there.
+// Drives for tests: a drive mapped onto a host directory for a test's length, and drive C:
+// mapped to a fresh temporary directory, with the helpers tests need to set up and look at
+// files there.
 
 #include "tests/support/ItemContents.h"
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+// Maps a drive onto a host directory (an empty one: unmaps it) for as long as the object
+// lives; the earlier mapping comes back after.
+class ScopedDriveMapping {
+public:
+    ScopedDriveMapping(char letter, const QString& hostDirectory);
+    ~ScopedDriveMapping();
+    ScopedDriveMapping(const ScopedDriveMapping&) = delete;
+    ScopedDriveMapping& operator=(const ScopedDriveMapping&) = delete;
+
+private:
+    char FLetter;
+    std::optional<QString> FEarlier;
+};
+
 class TempDrive {
 public:
     TempDrive();
-    ~TempDrive();
     TempDrive(const TempDrive&) = delete;
     TempDrive& operator=(const TempDrive&) = delete;
 
@@ -22,7 +37,7 @@ public:
 
 private:
     QTemporaryDir FDirectory;
-    std::optional<QByteArray> FOldDrive;
+    std::optional<ScopedDriveMapping> FMapping;
 };
 
 // A file's bytes, or nothing when it cannot be read.

@@ -1,41 +1,13 @@
 #include "platform/files/DosPath.h"
 
+#include "tests/support/TempDrive.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 
 namespace {
-
-// Sets or unsets environment variables for the test's length, restoring them after.
-class ScopedEnvironment {
-public:
-    void Set(const char* name, const char* value)
-    {
-        if (!FSaved.count(name)) {
-            const char* old = std::getenv(name);
-            FSaved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        for (const auto& [name, value] : FSaved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> FSaved;
-};
 
 std::optional<std::string> Host(std::string_view dosPath)
 {
@@ -47,8 +19,7 @@ std::optional<std::string> Host(std::string_view dosPath)
 
 TEST(DosPath, MapsAbsolutePathsOnDriveCAndRefusesEverythingElse)
 {
-    ScopedEnvironment environment;
-    environment.Set("PHONELIST_DRIVE_C", "/drive-c");
+    const ScopedDriveMapping drive('C', "/drive-c");
     const struct {
         std::string_view DosPath;
         std::optional<std::string> Host;
@@ -75,17 +46,14 @@ TEST(DosPath, MapsAbsolutePathsOnDriveCAndRefusesEverythingElse)
         EXPECT_EQ(Host(c.DosPath), c.Host) << c.DosPath;
 }
 
-TEST(DosPath, DriveCDefaultsToTheUsersDataDirectory)
+TEST(DosPath, OnlyMappedDrivesExist)
 {
-    ScopedEnvironment environment;
-    environment.Set("PHONELIST_DRIVE_C", "");
-    environment.Set("HOME", "/home/someone");
-    environment.Set("XDG_DATA_HOME", "/data");
-    EXPECT_EQ(Host("c:\\x"), "/data/phonelist/c/x");
-    environment.Set("XDG_DATA_HOME", "relative");
-    EXPECT_EQ(Host("c:\\x"), "/home/someone/.local/share/phonelist/c/x");
-    environment.Set("XDG_DATA_HOME", nullptr);
-    EXPECT_EQ(Host("c:\\x"), "/home/someone/.local/share/phonelist/c/x");
-    environment.Set("HOME", nullptr);
-    EXPECT_EQ(Host("c:\\x"), std::nullopt);
+    const ScopedDriveMapping noC('C', QString());
+    {
+        const ScopedDriveMapping d('d', "/drive-d");
+        EXPECT_EQ(Host("D:\\x"), "/drive-d/x");
+        EXPECT_EQ(Host("c:\\x"), std::nullopt);
+    }
+    EXPECT_EQ(Host("d:\\x"), std::nullopt);
+    EXPECT_EQ(MappedDrive('D'), std::nullopt);
 }

@@ -1,0 +1,19 @@
+#pragma once
+// Where the phone list's drive C: is on the host, the one place that says so. Drive C: is the
+// directory named by the environment variable PHONELIST_DRIVE_C or, when that is unset or
+// empty, $XDG_DATA_HOME/phonelist/c (~/.local/share/phonelist/c when XDG_DATA_HOME is unset or
+// not absolute). The program creates no directory there; the run command and an installer do.
+
+#include <QString>
+
+#include <optional>
+
+inline constexpr char DriveCVariable[] = "PHONELIST_DRIVE_C";
+
+// The host directory that stands for drive C:, or nothing when neither PHONELIST_DRIVE_C nor
+// HOME says where it is.
+std::optional<QString> DriveCDirectory();
+
+// Maps drive C: onto that directory for the platform's files; without one no drive exists, and
+// the list file cannot be opened or created.
+void MapDriveC();

@@ -6,7 +6,6 @@
 // kept, and exits; it needs no display. The run command and an installer use it to prepare that
 // folder.
 
-#include "app/FirstPaintExit.h"
 #include "app/ListDrive.h"
 #include "app/ListFile.h"
 #include "app/StartUp.h"
@@ -69,7 +68,5 @@ int main(int argc, char** argv)
     QApplication qtApplication(argc, argv);
     TApplication application;
     StartUp();
-    if (Form1)
-        ExitAfterFirstPaintWhenAsked(Form1->Handle());
     return Application->Run();
 }

@@ -33,7 +33,8 @@ namespace {
 constexpr std::size_t ListEntries = 500;
 constexpr int TimeoutMilliseconds = 30000;
 
-// Spawns the program and returns the seconds until it writes its "painted" line (FirstPaintExit.h);
+// Spawns the program with the first-paint report loaded into it (FirstPaintReport.cpp) and returns
+// the seconds until it writes its "painted" line;
 // the program then quits on its own and is waited for. What it says on standard error is dropped.
 double SecondsToFirstPaint(const char* program)
 {
@@ -83,7 +84,7 @@ double SecondsToFirstPaint(const char* program)
 
 void RunStartups(benchmark::State& state, const char* program)
 {
-    setenv("PHONELIST_EXIT_AFTER_FIRST_PAINT", "1", 1);
+    setenv("LD_PRELOAD", FIRST_PAINT_REPORT_LIBRARY, 1);
     for (auto _ : state) {
         try {
             state.SetIterationTime(SecondsToFirstPaint(program));
@@ -92,7 +93,7 @@ void RunStartups(benchmark::State& state, const char* program)
             break;
         }
     }
-    unsetenv("PHONELIST_EXIT_AFTER_FIRST_PAINT");
+    unsetenv("LD_PRELOAD");
 }
 
 void BM_StartupPhoneList(benchmark::State& state)

@@ -1,8 +1,6 @@
 // The startup benchmark's reference: the smallest Qt Widgets program that shows an empty window
-// of the phone list window's client size. It reports its first paint through the same switch
-// and the same code as the phone list program.
-
-#include "app/FirstPaintExit.h"
+// of the phone list window's client size. The benchmark has it report its first paint as it has
+// the phone list program report it.
 
 #include <QApplication>
 #include <QWidget>
@@ -13,7 +11,6 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle("phone list");
     window.setFixedSize(573, 175);
-    ExitAfterFirstPaintWhenAsked(&window);
     window.show();
     return application.exec();
 }

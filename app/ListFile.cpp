@@ -35,7 +35,7 @@ std::size_t CutAfterLastLineEnd(const Window& window)
         if (window[at] == LF || (window[at] == CR && at < BufferSize - 1))
             return at + 1;
     }
-    throw EStreamError(std::string(SLineTooLong));
+    throw EStreamError(SLineTooLong);
 }
 
 // The first of two bytes in [from, end), or end; memchr looks at many bytes at once.

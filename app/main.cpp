@@ -61,8 +61,9 @@ int main(int argc, char** argv)
     if (AskedForListFolder(argc, argv))
         return PrintListFolder();
     if (!HasDisplay()) {
-        std::fprintf(stderr, "phonelist: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
-                             "to run it on a virtual one: xvfb-run -a phonelist\n");
+        std::fprintf(stderr,
+                     "phonelist: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "to run it on a virtual one: xvfb-run -a phonelist\n");
         return 1;
     }
     QApplication qtApplication(argc, argv);

@@ -1,22 +1,31 @@
 #include "platform/application/Dispatch.h"
 
-#include "platform/application/TApplication.h"
 #include "platform/errors/Exceptions.h"
 
 #include <cstdio>
-#include <exception>
 
 namespace {
 
+TExceptionHandler& Handler()
+{
+    static TExceptionHandler handler;
+    return handler;
+}
+
 void Handle(const std::exception& error)
 {
-    if (Application)
-        Application->HandleException(error);
+    if (Handler())
+        Handler()(error);
     else
         std::fprintf(stderr, "%s.\n", error.what());
 }
 
 } // namespace
+
+void SetExceptionHandler(TExceptionHandler handler)
+{
+    Handler() = std::move(handler);
+}
 
 void HandleCurrentException() noexcept
 {

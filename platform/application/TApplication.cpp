@@ -35,6 +35,7 @@ TApplication::TApplication()
     if (Application || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::logic_error("TApplication needs a QApplication and is made only once at a time");
     Application = this;
+    SetExceptionHandler([this](const std::exception& error) { HandleException(error); });
     FTitle = TitleFromExeName(QCoreApplication::applicationFilePath());
     // The main form's closing ends the loop, not the last window's.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -46,6 +47,7 @@ TApplication::~TApplication()
 {
     // The forms go first, while Application still reaches this object.
     qDeleteAll(children());
+    SetExceptionHandler({});
     Application = nullptr;
 }
 
@@ -58,6 +60,12 @@ void TApplication::SetIcon(const QIcon& icon)
 {
     FIcon = icon;
     QApplication::setWindowIcon(FIcon);
+}
+
+void TApplication::SetMainForm(TForm* form)
+{
+    FMainForm = form;
+    connect(form, &TForm::Closed, this, &TApplication::Terminate);
 }
 
 int TApplication::Run()

@@ -62,7 +62,7 @@ public:
             T* form = new T(this);
             reference = form;
             if (!FMainForm)
-                FMainForm = form;
+                SetMainForm(form);
         });
     }
 
@@ -92,6 +92,9 @@ public:
     void SetMessageBoxHook(std::function<void(const TMessageBoxRequest&)> hook);
 
 private:
+    // The main form's closing ends the message loop.
+    void SetMainForm(TForm* form);
+
     std::string FTitle;
     QIcon FIcon;
     TForm* FMainForm = nullptr;

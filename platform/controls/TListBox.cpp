@@ -2,8 +2,6 @@
 
 #include "platform/controls/ListBoxItemDelegate.h"
 #include "platform/controls/WindowStyles.h"
-#include "platform/errors/Exceptions.h"
-#include "platform/errors/Messages.h"
 
 #include <QListView>
 
@@ -57,8 +55,8 @@ int TListBox::ItemIndex() const
 
 void TListBox::SetItemIndex(int index)
 {
-    if (index != -1 && (index < 0 || index >= FItems.Count()))
-        throw EListError(std::string(SListIndexError));
+    if (index != -1)
+        TStrings::CheckIndex(index, FItems.Count());
     QListView* view = static_cast<QListView*>(Handle());
     if (index == -1) {
         view->selectionModel()->clearSelection();
@@ -70,8 +68,7 @@ void TListBox::SetItemIndex(int index)
 
 bool TListBox::Selected(int index) const
 {
-    if (index < 0 || index >= FItems.Count())
-        throw EListError(std::string(SListIndexError));
+    TStrings::CheckIndex(index, FItems.Count());
     const QListView* view = View();
     return view && view->selectionModel()->isRowSelected(index, QModelIndex());
 }

@@ -8,7 +8,7 @@
 
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string message) : FMessage(std::move(message)) {}
+    explicit Exception(std::string_view message) : FMessage(message) {}
     const std::string& Message() const noexcept { return FMessage; }
     const char* what() const noexcept override { return FMessage.c_str(); }
 
@@ -47,4 +47,23 @@ public:
 class EWriteError : public EStreamError {
 public:
     using EStreamError::EStreamError;
+};
+
+// A stream that cannot be read, or a form stream that is damaged or names a property, value or
+// handler the form and its controls do not have.
+class EReadError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// A form stream names a class that is not registered.
+class EClassNotFound : public EReadError {
+public:
+    using EReadError::EReadError;
+};
+
+// A form asked for a control by name that it does not own, or that is of another class.
+class EComponentError : public Exception {
+public:
+    using Exception::Exception;
 };

@@ -49,11 +49,11 @@ void TSaveFileStream::Commit()
     if (!FFile.flush() || ::fsync(FFile.handle()) != 0 || !FFile.commit())
         Fail();
     if (!SyncDirectoryOf(FFile.fileName()))
-        throw EWriteError(std::string(SWriteError));
+        throw EWriteError(SWriteError);
 }
 
 void TSaveFileStream::Fail()
 {
     FFile.cancelWriting();
-    throw EWriteError(std::string(SWriteError));
+    throw EWriteError(SWriteError);
 }

@@ -17,7 +17,7 @@ using TRegistry = std::map<std::string, std::unique_ptr<TControlClass>, std::les
 
 [[noreturn]] void InvalidValue()
 {
-    throw EReadError(std::string(SInvalidPropertyValue));
+    throw EReadError(SInvalidPropertyValue);
 }
 
 template <class T>

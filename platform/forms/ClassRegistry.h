@@ -10,7 +10,8 @@
 //     });
 
 #include "platform/application/TMethodEvent.h"
-#include "platform/errors/FormErrors.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/errors/Messages.h"
 #include "platform/forms/FormStream.h"
 
 #include <QObject>
@@ -123,7 +124,7 @@ E EnumValue(const TFormValue& value, const TIdentTable<E>& identifiers)
     const auto found =
         std::find_if(identifiers.begin(), identifiers.end(), [&](const auto& entry) { return entry.first == name; });
     if (found == identifiers.end())
-        throw EReadError(std::string(SInvalidPropertyValue));
+        throw EReadError(SInvalidPropertyValue);
     return found->second;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/forms/FormReader.h"
 
-#include "platform/errors/FormErrors.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/forms/ClassRegistry.h"
 #include "platform/forms/TForm.h"
@@ -47,7 +47,7 @@ void TFormReader::ReadChildren(TWinControl& parent)
     for (std::string className = FStream.ReadName(); !className.empty(); className = FStream.ReadName()) {
         const std::string name = FStream.ReadName();
         if (name.empty())
-            throw EReadError(std::string(SInvalidStream));
+            throw EReadError(SInvalidStream);
         const TControlClass& controlClass = FindClass(className);
         if (!controlClass.Create)
             throw EReadError(FmtLoadStr(SNotCreatable, className));

@@ -1,6 +1,7 @@
 #include "platform/forms/FormStream.h"
 
-#include "platform/errors/FormErrors.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/errors/Messages.h"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@ namespace {
 
 [[noreturn]] void InvalidStream()
 {
-    throw EReadError(std::string(SInvalidStream));
+    throw EReadError(SInvalidStream);
 }
 
 template <class... Code>

@@ -1,6 +1,5 @@
 #include "platform/forms/TForm.h"
 
-#include "platform/application/TApplication.h"
 #include "platform/forms/FormReader.h"
 #include "platform/text/CodePage.h"
 
@@ -198,6 +197,5 @@ void TForm::ApplyFont(QWidget& window) const
 
 void TForm::WindowClosed()
 {
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
+    emit Closed();
 }

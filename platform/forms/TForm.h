@@ -39,7 +39,7 @@
 #include "platform/application/TMethodEvent.h"
 #include "platform/controls/TFont.h"
 #include "platform/controls/TWinControl.h"
-#include "platform/errors/FormErrors.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 
 #include <cstdint>
@@ -109,6 +109,10 @@ public:
     void Show();
     // Closes the window: the main form's closing ends the application's message loop.
     void Close();
+
+signals:
+    // The window has been closed, by Close or by the user.
+    void Closed();
 
 protected:
     // Reads the form's description from the resource of that name (":/" + name), stored there

@@ -89,11 +89,11 @@ void TStrings::SetUpdateState(bool) {}
 
 void TStrings::RaiseIndexError()
 {
-    throw EListError(std::string(SListIndexError));
+    throw EListError(SListIndexError);
 }
 
 void TStrings::CheckRoom() const
 {
     if (Count() >= MaxCount)
-        throw EOutOfResources(std::string(SInsertLineError));
+        throw EOutOfResources(SInsertLineError);
 }

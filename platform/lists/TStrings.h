@@ -43,6 +43,14 @@ public:
     // A text as the list keeps it.
     static std::string ItemText(std::string_view text);
 
+    // EListError "List index out of bounds" unless 0 <= index < limit: the one index check of
+    // every item list and list box. Inline: every access of an item checks its index.
+    static void CheckIndex(int index, int limit)
+    {
+        if (index < 0 || index >= limit)
+            RaiseIndexError();
+    }
+
 protected:
     TStrings() = default;
     TStrings(const TStrings&) = delete;
@@ -59,12 +67,6 @@ protected:
     // Called when redrawing is first suspended and when it is finally resumed.
     virtual void SetUpdateState(bool updating);
 
-    // EListError unless 0 <= index < limit. Inline: every access of an item checks its index.
-    static void CheckIndex(int index, int limit)
-    {
-        if (index < 0 || index >= limit)
-            RaiseIndexError();
-    }
     // EOutOfResources when the list is full.
     void CheckRoom() const;
 

@@ -1,6 +1,7 @@
 #include "tests/platform/forms/FixtureForm.h"
 
-#include "platform/errors/FormErrors.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/errors/Messages.h"
 #include "platform/text/CodePage.h"
 #include "tools/formconv/FormText.h"
 

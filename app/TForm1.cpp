@@ -51,6 +51,9 @@ void TForm1::Button3Click(TWinControl*)
 void TForm1::Button4Click(TWinControl*)
 {
     const int i = quorvel1->ItemIndex();
+    // With nothing selected i is -1, and asking whether item -1 is selected raises "List index
+    // out of bounds": that error is how the command says nothing was selected, and it ends the
+    // command before the file is written.
     if (quorvel1->Selected(i))
         quorvel1->Items().Delete(i);
     WriteListFile(quorvel1->Items(), ListFilePath);

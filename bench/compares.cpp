@@ -7,11 +7,10 @@
 
 #include "component/TQuorvel.h"
 #include "platform/text/Lstrcmp.h"
+#include "tests/support/SortBounds.h"
 
 #include <benchmark/benchmark.h>
 
-#include <bit>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -30,19 +29,6 @@ private:
     long FCount = 0;
 };
 
-double Log2Factorial(std::size_t n)
-{
-    return std::lgamma(static_cast<double>(n) + 1.0) / std::log(2.0);
-}
-
-double BinarySearchBound(std::size_t n)
-{
-    double bound = 0;
-    for (std::size_t placed = 1; placed < n; ++placed)
-        bound += std::bit_width(placed);
-    return bound;
-}
-
 void Compares(benchmark::State& state, const std::vector<std::string>& texts)
 {
     TQuorvel quorvel(nullptr);
@@ -53,7 +39,7 @@ void Compares(benchmark::State& state, const std::vector<std::string>& texts)
         quorvel.SetOnCompare(TCompareItemsEvent::Bind<&CountingComparison::Compare>(&counting));
     state.counters["comparisons"] = static_cast<double>(counting.Count());
     state.counters["log2_n_factorial"] = Log2Factorial(texts.size());
-    state.counters["bound"] = BinarySearchBound(texts.size());
+    state.counters["bound"] = static_cast<double>(BinarySearchBound(texts.size()));
 }
 
 // The goal "<goal><suffix>": the comparisons made over the counter named by, at most limit.

@@ -50,6 +50,9 @@ void TQuorvel::SortItems()
         int lo = 0;
         int hi = sorted.Count() - 1;
         while (lo <= hi) {
+            // The sum is taken as an unsigned 16-bit number, as the original's 16-bit arithmetic
+            // did: with up to 32,767 items lo + hi reaches 65,532, beyond a signed 16-bit number
+            // but within an unsigned one, so the midpoint is always the true one.
             const int mid = static_cast<std::uint16_t>(lo + hi) >> 1;
             if (CompareItems(sorted.Strings(mid), S) < 0)
                 lo = mid + 1;
@@ -65,7 +68,7 @@ void TQuorvel::SortItems()
         const int position = FindInsertPos(items.Strings(i));
         sorted.Insert(position, items.Strings(i), items.Data(i));
     }
-    items.Assign(std::move(sorted)); // about to go: its texts are taken over, not copied
+    items.Assign(std::move(sorted)); // about to go: its texts are moved, not copied
 }
 
 void TQuorvel::CreateParams(TCreateParams& params)

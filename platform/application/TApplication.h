@@ -6,9 +6,9 @@
 //     int main(int argc, char** argv)
 //     {
 //         QApplication qtApplication(argc, argv);
-//         TApplication application;       // Application points at it from here on
-//         RegisterQuorvel();              // classes the form description names beyond the platform's
-//         Application->CreateForm(Form1); // Form1 is a global TForm1*
+//         TApplication application;          // Application points at it from here on
+//         RegisterGauge();                   // classes the description names beyond the platform's
+//         Application->CreateForm(MainForm); // MainForm is a global TMainForm*
 //         return Application->Run();
 //     }
 //

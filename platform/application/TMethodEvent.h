@@ -2,7 +2,7 @@
 // An event: a member function bound to an object, or empty. Events are small values; two are
 // equal when they bind the same member function to the same object.
 //
-//     OnClick = TNotifyEvent::Bind<&TForm1::Button1Click>(this);
+//     OnClick = TNotifyEvent::Bind<&TMainForm::OkButtonClick>(this);
 //     if (OnClick) OnClick(this);
 
 template <class... Args>

@@ -5,7 +5,7 @@
 // drive that is not mapped is no path. A path is a drive letter in either case, a colon, a
 // separator, then names separated by separators; backslash and slash are both separators, as
 // DOS itself accepts. DOS names ignore case, so every name is lower-cased on the host:
-// "C:\TOLMAR\RUVO.DAT" and "c:\tolmar\ruvo.dat" are one file. "." names the directory itself
+// "C:\DATA\LIST.TXT" and "c:\data\list.txt" are one file. "." names the directory itself
 // and ".." its parent, but ".." at the drive's top is no path, so no path leads outside the
 // drive's directory. Empty names and names with a control character or one of "*:<>?| are no
 // path either.

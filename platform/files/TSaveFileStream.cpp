@@ -44,9 +44,9 @@ void TSaveFileStream::WriteBuffer(const char* buffer, std::size_t count)
 
 void TSaveFileStream::Commit()
 {
-    // commit() ignores a failed sync, and on Qt 6.4 also a failed final flush (QTBUG-75077), so
-    // both are done and checked here first.
-    if (!FFile.flush() || ::fsync(FFile.handle()) != 0 || !FFile.commit())
+    // commit() ignores a failed sync, so the file is synced and checked here first. Nothing is
+    // left to flush: the file is unbuffered, and each write was checked as it was made.
+    if (::fsync(FFile.handle()) != 0 || !FFile.commit())
         Fail();
     if (!SyncDirectoryOf(FFile.fileName()))
         throw EWriteError(SWriteError);

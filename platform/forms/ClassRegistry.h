@@ -3,11 +3,14 @@
 // The platform's own controls (TButton, TEdit, TListBox) and the form's properties are
 // registered before the first look-up. Other controls are registered by a function of theirs
 // that the program calls before it creates its first form (a static registration object would
-// be dropped from a static library by the linker): e.g. RegisterQuorvel() in component/.
+// be dropped from a static library by the linker), for example:
 //
-//     RegisterClass<TQuorvel>("TQuorvel", "TListBox", {
-//         {"About", Property<&TQuorvel::SetAbout>()},
-//     });
+//     void RegisterGauge()
+//     {
+//         RegisterClass<TGauge>("TGauge", "TWinControl", {
+//             {"Progress", Property<&TGauge::SetProgress>()},
+//         });
+//     }
 
 #include "platform/application/TMethodEvent.h"
 #include "platform/errors/Exceptions.h"

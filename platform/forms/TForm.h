@@ -7,26 +7,26 @@
 // description names), that reads its description in its constructor, finds its controls by
 // name and names its click handlers in FindHandler:
 //
-//     class TForm1 : public TForm {
+//     class TMainForm : public TForm {
 //         Q_OBJECT
 //     public:
-//         explicit TForm1(QObject* owner);
-//         TButton* Button1;
-//         void Button1Click(TWinControl* Sender);
+//         explicit TMainForm(QObject* owner);
+//         TButton* OkButton;
+//         void OkButtonClick(TWinControl* Sender);
 //     protected:
 //         TNotifyEvent FindHandler(const std::string& name) override;
 //     };
 //
-//     TForm1::TForm1(QObject* owner) : TForm(owner)
+//     TMainForm::TMainForm(QObject* owner) : TForm(owner)
 //     {
-//         ReadForm("TFORM1");                          // the resource from add_form_resource
-//         Button1 = FindControl<TButton>("Button1");
+//         ReadForm("TMAINFORM");                       // the resource from add_form_resource
+//         OkButton = FindControl<TButton>("OkButton");
 //     }
 //
-//     TNotifyEvent TForm1::FindHandler(const std::string& name)
+//     TNotifyEvent TMainForm::FindHandler(const std::string& name)
 //     {
-//         if (name == "Button1Click")
-//             return TNotifyEvent::Bind<&TForm1::Button1Click>(this);
+//         if (name == "OkButtonClick")
+//             return TNotifyEvent::Bind<&TMainForm::OkButtonClick>(this);
 //         return TForm::FindHandler(name);
 //     }
 //

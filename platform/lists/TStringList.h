@@ -49,6 +49,15 @@ private:
     void JoinWithNext(std::size_t piece);
     void ErasePiece(std::size_t piece);
 
+    // What holds between any two calls:
+    // - the pieces, read in order, are the list order: each slot is the item's index in FItems;
+    // - every slot of FItems is either in exactly one piece or in FFreeSlots, so
+    //   FItems.size() == FCount + FFreeSlots.size(), and FCount is the pieces' sizes added up;
+    // - FPieceStart has one entry per piece, the list index of the piece's first item (the sizes
+    //   of the pieces before it added up), so FPieceStart[0] == 0;
+    // - no piece holds more than PieceLimit slots, and a piece is empty only when it is the only
+    //   one (an empty list has no piece or one empty piece);
+    // - FLastPiece is only where to look first: Locate checks it before using it.
     std::vector<Item> FItems;               // storage, indexed by slot
     std::vector<Slot> FFreeSlots;           // slots of deleted items, reused first
     std::vector<std::vector<Slot>> FPieces; // the list order, piece by piece

@@ -31,9 +31,10 @@ public:
     // Replaces every item by those of source: clear, then append each pair in order, with
     // redrawing suspended for the whole replacement.
     void Assign(const TStrings& source);
-    // The same for a source that is about to go: its texts are taken over instead of copied
-    // where the two lists allow it (a list of the same kind takes over the items whole). The
-    // source is left empty.
+    // The same for a source that is about to go: its texts are moved rather than copied where
+    // the two lists allow it (a list of the same kind takes over the items whole; otherwise each
+    // text is moved, which still copies the bytes of a text short enough to live inside its
+    // std::string). The source is left empty.
     virtual void Assign(TStrings&& source);
 
     // Suspend and resume redrawing; calls nest, the outermost pair counts.
@@ -61,8 +62,8 @@ protected:
     // For a replacement from a list about to go: the text at index (a checked index), moved out
     // where the list can do so (it keeps an empty text there), else copied.
     virtual std::string TakeString(int index);
-    // Adds a text taken from another list, without copying it, where Add would put it: at the
-    // end. A list whose Add places texts elsewhere places these the same way.
+    // Adds a text moved out of another list where Add would put it: at the end. A list whose Add
+    // places texts elsewhere places these the same way.
     virtual void AddTaken(std::string text, std::int32_t data);
     // Called when redrawing is first suspended and when it is finally resumed.
     virtual void SetUpdateState(bool updating);

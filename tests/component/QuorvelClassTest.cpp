@@ -3,6 +3,8 @@
 #include "platform/forms/TForm.h"
 #include "tools/formconv/FormText.h"
 
+#include "tests/support/ExpectError.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,10 +40,6 @@ TEST(QuorvelClass, AFormDescriptionCreatesTQuorvelWithAboutAndTheListBoxProperti
 
 TEST(QuorvelClass, OnlyItsOwnAndTheListBoxPropertiesAreKnown)
 {
-    try {
-        TPlainForm form("Form1: TForm { quorvel1: TQuorvel { Caption = \"x\" } }");
-        ADD_FAILURE() << "read without error";
-    } catch (const Exception& error) {
-        EXPECT_EQ(error.Message(), "Error reading quorvel1.Caption: Property Caption does not exist");
-    }
+    EXPECT_THROW_MSG(TPlainForm form("Form1: TForm { quorvel1: TQuorvel { Caption = \"x\" } }"), EReadError,
+                     "Error reading quorvel1.Caption: Property Caption does not exist");
 }

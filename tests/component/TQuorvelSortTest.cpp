@@ -1,11 +1,12 @@
 #include "component/TQuorvel.h"
 #include "platform/text/Lstrcmp.h"
 #include "tests/support/ItemContents.h"
+#include "tests/support/Sign.h"
+#include "tests/support/SortBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <climits>
 #include <optional>
@@ -16,11 +17,6 @@
 namespace {
 
 using Call = std::pair<std::string, std::string>; // (S1, S2) as a handler sees them
-
-int Sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
 
 // The comparison handlers an owner might assign, each a member function bound to an object.
 
@@ -188,9 +184,7 @@ TEST(TQuorvelSort, ComparesExactlyAsTheBinarySearchProbes)
 TEST(TQuorvelSort, ComparisonsStayWithinTheBinarySearchBoundOnAFullList)
 {
     constexpr int Count = 32767;
-    long bound = 0;
-    for (unsigned placed = 1; placed < Count; ++placed)
-        bound += std::bit_width(placed);
+    const long bound = BinarySearchBound(Count);
 
     std::vector<std::string> ascending;
     for (int i = 0; i < Count; ++i)

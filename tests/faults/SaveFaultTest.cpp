@@ -248,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                   .FreeBytes = 4096,
                   .End = Ends::Failed,
                   .Error = &typeid(EWriteError)},
-        // The first two writes fit in two pages, the final one does not.
+        // The first two writes fit in two pages, the final one does not (the file is unbuffered, so
+        // the last write is the final flush).
         SaveFault{.Name = "DiskFullInTheFinalFlush",
                   .On = Disk::Small,
                   .FreeBytes = 8192,

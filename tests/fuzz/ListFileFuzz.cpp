@@ -4,35 +4,21 @@
 
 #include "app/ListFile.h"
 #include "platform/errors/Exceptions.h"
-#include "platform/files/DosPath.h"
 #include "platform/lists/TStringList.h"
-
-#include <QTemporaryDir>
+#include "tests/support/TempDrive.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-QTemporaryDir* Drive = nullptr;
-
-std::string HostPath(const char* name)
-{
-    return Drive->filePath(name).toStdString();
-}
-
-std::string ReadBytes(const std::string& hostPath)
-{
-    std::ifstream file(hostPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+// Drive C: for the whole run.
+TempDrive* Drive = nullptr;
 
 void Check(bool holds, const char* what)
 {
@@ -40,14 +26,6 @@ void Check(bool holds, const char* what)
         std::fprintf(stderr, "broken: %s\n", what);
         std::abort();
     }
-}
-
-std::vector<std::string> Texts(const TStrings& list)
-{
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.Count(); ++i)
-        texts.push_back(list.Strings(i));
-    return texts;
 }
 
 bool IsLineEnd(char byte)
@@ -93,16 +71,14 @@ Meaning MeaningOf(std::string_view bytes)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Drive = new QTemporaryDir;
-    Check(Drive->isValid(), "a temporary directory for drive C:");
-    MapDrive('C', Drive->path());
+    Drive = new TempDrive;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::ofstream(HostPath("in.dat"), std::ios::binary | std::ios::trunc) << bytes;
+    WriteBytes(Drive->HostPath("in.dat"), bytes);
     const Meaning meaning = MeaningOf(bytes);
 
     const std::vector<std::string> before = {"the list before"};
@@ -121,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(Texts(items) == before, "a failed load leaves the list");
         return 0;
     }
-    Check(ReadBytes(HostPath("in.dat")) == bytes, "reading leaves the file");
+    Check(ReadBytes(Drive->HostPath("in.dat")) == bytes, "reading leaves the file");
     Check(meaning.LongestLine < 4096, "a line longer than the window fails");
     const std::vector<std::string> texts = Texts(items);
     for (const std::string& text : texts) {
@@ -132,10 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(texts == meaning.Lines, "the lines the bytes stand for");
 
     WriteListFile(items, "c:\\out.dat");
-    std::string written;
-    for (const std::string& text : texts)
-        written += text + "\r\n";
-    Check(ReadBytes(HostPath("out.dat")) == written, "the file holds each text with CR LF");
+    const std::string written = ListFileOf(texts);
+    Check(ReadBytes(Drive->HostPath("out.dat")) == written, "the file holds each text with CR LF");
     TStringList again;
     ReadListFile(again, "c:\\out.dat");
     Check(Texts(again) == texts, "load, save, load gives the same list");

@@ -6,14 +6,6 @@
 
 #include <cstdlib>
 
-// Leaks inside the system's font and graphics libraries are theirs, not ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n"
-           "leak:libdbus-1.so\n"
-           "leak:libglib-2.0.so\n";
-}
-
 int main(int argc, char** argv)
 {
     setenv("LC_ALL", "en_US.UTF-8", 1);

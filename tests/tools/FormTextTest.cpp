@@ -1,6 +1,8 @@
 #include "tools/formconv/FormText.h"
 #include "platform/forms/FormStream.h"
 
+#include "tests/support/ExpectError.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,17 +28,6 @@ std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>
     for (const auto& part : parts)
         all.insert(all.end(), part.begin(), part.end());
     return all;
-}
-
-// The message of the EFormTextError that converting the text raises.
-std::string ConversionError(std::string_view text)
-{
-    try {
-        ConvertFormText(text);
-    } catch (const EFormTextError& error) {
-        return error.Message();
-    }
-    return "(converted)";
 }
 
 } // namespace
@@ -121,5 +112,5 @@ TEST(ConvertFormText, NamesTheLineOfWhatIsNotWellFormed)
         {"Form1: TForm1 {}\nForm2: TForm2 {}", "2: text after the form's closing \"}\""},
     };
     for (const auto& [text, message] : cases)
-        EXPECT_EQ(ConversionError(text), message) << text;
+        EXPECT_THROW_MSG(ConvertFormText(text), EFormTextError, message);
 }

@@ -1,6 +1,7 @@
 #include "platform/controls/TListBox.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/lists/TStringList.h"
+#include "tests/support/ExpectError.h"
 #include "tests/support/ItemContents.h"
 
 #include <QListView>
@@ -113,12 +114,7 @@ TEST(TListBox, IndexOutsideTheListRaisesListError)
             listBox.Handle();
         for (const int index : {-1, -2, 2, 32767}) {
             SCOPED_TRACE(index);
-            try {
-                listBox.Selected(index);
-                ADD_FAILURE() << "no error";
-            } catch (const EListError& error) {
-                EXPECT_EQ(error.Message(), "List index out of bounds");
-            }
+            EXPECT_THROW_MSG(listBox.Selected(index), EListError, "List index out of bounds");
             EXPECT_THROW(listBox.Items().Strings(index), EListError);
             EXPECT_THROW(listBox.Items().Data(index), EListError);
             EXPECT_THROW(listBox.Items().Delete(index), EListError);
@@ -142,12 +138,7 @@ TEST(TListBox, HoldsAtMost32767ItemsAndRefusesTheNextUnchanged)
     for (const bool sorted : {false, true}) {
         SCOPED_TRACE(sorted ? "sorted" : "unsorted");
         listBox.SetSorted(sorted);
-        try {
-            items.Add("a", -1);
-            ADD_FAILURE() << "no error";
-        } catch (const EOutOfResources& error) {
-            EXPECT_EQ(error.Message(), "Unable to insert a line");
-        }
+        EXPECT_THROW_MSG(items.Add("a", -1), EOutOfResources, "Unable to insert a line");
         EXPECT_THROW(items.Insert(0, "a", -1), EOutOfResources);
         ASSERT_EQ(items.Count(), 32767);
         EXPECT_EQ(items.Strings(0), "b");

@@ -1,6 +1,7 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/files/TFileStream.h"
 #include "platform/files/TSaveFileStream.h"
+#include "tests/support/ExpectError.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,6 @@ private:
     mode_t FOld;
 };
 
-template <typename Error, typename Action>
-void ExpectError(Action action, const std::string& message)
-{
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected: " << message;
-    } catch (const Error& error) {
-        EXPECT_EQ(error.Message(), message);
-    }
-}
-
 } // namespace
 
 TEST(TFileStream, ReadsUpToWhatIsAskedAndFewerOnlyAtTheEnd)
@@ -69,7 +59,7 @@ TEST(TFileStream, WhatCannotBeOpenedRaisesOpenErrorWithThePathAsNamed)
     TempDrive drive;
     WriteBytes(drive.HostPath("dir/file.dat"), "x");
     for (const std::string path : {"c:\\dir\\Missing.dat", "c:\\dir", "d:\\dir\\file.dat", "c:\\..\\file.dat"})
-        ExpectError<EFOpenError>([&] { TFileStream stream(path); }, "Cannot open file " + path);
+        EXPECT_THROW_MSG(TFileStream stream(path), EFOpenError, "Cannot open file " + path);
 }
 
 TEST(TSaveFileStream, WhatCannotBeCreatedRaisesCreateErrorWithThePathAsNamed)
@@ -77,7 +67,7 @@ TEST(TSaveFileStream, WhatCannotBeCreatedRaisesCreateErrorWithThePathAsNamed)
     TempDrive drive;
     WriteBytes(drive.HostPath("dir/file.dat"), "x");
     for (const std::string path : {"c:\\Missing\\file.dat", "c:\\dir", "d:\\file.dat", "c:\\dir\\?.dat"})
-        ExpectError<EFCreateError>([&] { TSaveFileStream stream(path); }, "Cannot create file " + path);
+        EXPECT_THROW_MSG(TSaveFileStream stream(path), EFCreateError, "Cannot create file " + path);
     EXPECT_EQ(Entries(drive.HostPath("")), QStringList{"dir"});
     EXPECT_EQ(Entries(drive.HostPath("dir")), QStringList{"file.dat"});
 }

@@ -5,6 +5,8 @@
 #include "platform/text/CodePage.h"
 #include "tools/formconv/FormText.h"
 
+#include "tests/support/ExpectError.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -28,18 +30,6 @@ std::string Edited(std::initializer_list<std::pair<std::string_view, std::string
         text.replace(at, from.size(), to);
     }
     return text;
-}
-
-// The message of the platform error that code raises.
-template <class Error, class Code>
-std::string ErrorOf(Code code)
-{
-    try {
-        code();
-    } catch (const Error& error) {
-        return error.Message();
-    }
-    return "(no error)";
 }
 
 } // namespace
@@ -115,7 +105,8 @@ TEST(FormReader, WhatItDoesNotKnowIsAnErrorNamingIt)
     };
     for (const auto& [from, to, message] : cases) {
         const std::string text = Edited({{from, to}});
-        EXPECT_EQ(ErrorOf<EReadError>([&] { TFixtureForm form(nullptr, text); }), message) << to;
+        SCOPED_TRACE(to);
+        EXPECT_THROW_MSG(TFixtureForm form(nullptr, text), EReadError, message);
     }
 }
 
@@ -137,15 +128,14 @@ TEST(FormReader, ADamagedStreamIsAnError)
     trailing.push_back(0);
     const std::vector<std::uint8_t> truncated(stream.begin(), stream.end() - 1);
     for (const auto& damaged : {badSignature, badTag, trailing, truncated})
-        EXPECT_EQ(ErrorOf<EReadError>([&] { TPlainForm(nullptr).ReadFormStream(damaged); }), "Invalid stream format");
+        EXPECT_THROW_MSG(TPlainForm(nullptr).ReadFormStream(damaged), EReadError, "Invalid stream format");
 }
 
 TEST(FormReader, FindControlRefusesAMissingNameAndAnotherClass)
 {
     TFixtureForm form(nullptr);
-    EXPECT_EQ(ErrorOf<EComponentError>([&] { form.FindControl<TButton>("Button2"); }), "Control Button2 not found");
-    EXPECT_EQ(ErrorOf<EComponentError>([&] { form.FindControl<TButton>("Edit1"); }),
-              "Control Edit1 is a TEdit, not a TButton");
+    EXPECT_THROW_MSG(form.FindControl<TButton>("Button2"), EComponentError, "Control Button2 not found");
+    EXPECT_THROW_MSG(form.FindControl<TButton>("Edit1"), EComponentError, "Control Edit1 is a TEdit, not a TButton");
 }
 
 TEST(FormReader, AScaledFormIsRescaledToTheScreen)

@@ -1,5 +1,6 @@
 #include "platform/lists/TStringList.h"
 #include "platform/errors/Exceptions.h"
+#include "tests/support/ExpectError.h"
 #include "tests/support/ItemContents.h"
 
 #include <gtest/gtest.h>
@@ -81,12 +82,7 @@ TEST(TStringList, IndexOutsideTheListRaisesListError)
     EXPECT_THROW(list.Delete(1), EListError);
     EXPECT_THROW(list.Insert(2, "x"), EListError);
     EXPECT_THROW(list.Insert(-1, "x"), EListError);
-    try {
-        list.Delete(-1);
-        FAIL();
-    } catch (const EListError& error) {
-        EXPECT_EQ(error.Message(), "List index out of bounds");
-    }
+    EXPECT_THROW_MSG(list.Delete(-1), EListError, "List index out of bounds");
     EXPECT_EQ(list.Count(), 1);
 }
 
@@ -95,12 +91,7 @@ TEST(TStringList, HoldsAtMost32767ItemsAndRefusesTheNextUnchanged)
     TStringList list;
     for (int i = 0; i < TStrings::MaxCount; ++i)
         list.Add("x");
-    try {
-        list.Insert(0, "one too many");
-        FAIL();
-    } catch (const EOutOfResources& error) {
-        EXPECT_EQ(error.Message(), "Unable to insert a line");
-    }
+    EXPECT_THROW_MSG(list.Insert(0, "one too many"), EOutOfResources, "Unable to insert a line");
     EXPECT_EQ(list.Count(), TStrings::MaxCount);
     EXPECT_EQ(list.Strings(0), "x");
 }

@@ -1,16 +1,13 @@
 #include "platform/text/Lstrcmp.h"
 
+#include "tests/support/Sign.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-int Sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
 
 // Both forms, which must agree.
 void ExpectOrder(const std::string& s1, const std::string& s2, int sign)

@@ -1,0 +1,118 @@
+# Shared by the tests that use the built program on a real X server (Xvfb), as a person would,
+# through X input events. Source it from a bash script running with "set -euo pipefail"; it
+# makes a work folder and a display of its own and removes both when the script ends.
+#
+#   work           a fresh folder, removed at the end
+#   step           the step under way, named in a failure
+#   fail MESSAGE   reports the failure (with the program's output) and ends the script
+#   start_xvfb     starts Xvfb and exports DISPLAY
+#   start_program PROGRAM [ARG...]
+#                  starts the program (output to $work/app.log), waits for its window "phone
+#                  list" and sets app_pid and window
+#   click X Y, type_entry TEXT, click_* (the window's controls)
+#   answer_box CAPTION KEY   waits for the message box of that caption, presses the key in it
+#                  and waits until the box has gone
+#   expect_list LINE..., expect_unchanged_list LINE...   on the list file $list
+#   close_program EXPECTED-EXIT-CODE   closes $window through its close message
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+step="start-up"
+fail() {
+  echo "FAIL at \"$step\": $*" >&2
+  if [[ -s $work/app.log ]]; then echo "--- program output:" >&2; cat "$work/app.log" >&2; fi
+  exit 1
+}
+
+# A display of our own: Xvfb picks a free display number and writes it to fd 3 once it accepts
+# clients.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n1 "$work/display")"
+  unset WAYLAND_DISPLAY
+}
+
+start_program() {
+  QT_QPA_PLATFORM=xcb "$@" >"$work/app.log" 2>&1 &
+  app_pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid" --name '^phone list$' | head -n1) ||
+    fail "the window \"phone list\" did not appear"
+}
+
+# Points inside the controls, relative to the window's client area.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+click_first_item() { click 40 17; }
+click_sort_ascending() { click 368 20; }
+click_sort_descending() { click 368 60; }
+click_add() { click 372 108; }
+click_delete() { click 500 20; }
+click_load() { click 500 60; }
+type_entry() {
+  click 420 139
+  xdotool key ctrl+a
+  xdotool type --delay 15 "$1"
+}
+
+answer_box() {
+  local box
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
+    fail "no box \"$1\" appeared"
+  xdotool windowfocus --sync "$box" key "$2"
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0
+    sleep 0.1
+  done
+  fail "the box \"$1\" did not close on $2"
+}
+
+alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"; }
+
+# Waits until the list file holds exactly the given lines, each ended by CR LF. The program
+# replaces the file in one step, so every look sees either the old or the new contents.
+expect_list() {
+  local expected=$work/expected
+  : >"$expected"
+  local line
+  for line in "$@"; do printf '%s\r\n' "$line" >>"$expected"; done
+  for _ in $(seq 50); do
+    cmp -s "$expected" "$list" && return 0
+    sleep 0.1
+  done
+  fail "the list file holds $(od -An -c "$list" | tr -s ' '), expected $(od -An -c "$expected" | tr -s ' ')"
+}
+
+# After a step that must not write: give the program time to handle the click, then the file
+# must be as it was. (The steps after it show that the click did take effect.)
+expect_unchanged_list() {
+  sleep 0.5
+  alive
+  expect_list "$@"
+}
+
+close_program() {
+  "$close_window" "$window" || fail "could not send the window its close message"
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  [[ $status -eq $1 ]] || fail "the program ended with exit code $status, expected $1"
+}

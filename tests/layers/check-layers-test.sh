@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The layer check on small trees: it passes includes that go down or stay in their layer, and
+# fails an include upward, whether it names the layer or climbs to it with "../".
+# Usage: check-layers-test.sh CHECK-LAYERS
+set -euo pipefail
+check=$1
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A tree whose one file, at path, includes include; the check's verdict on it.
+verdict() {
+  rm -rf "${tree:?}"/*
+  mkdir -p "$tree/platform/lists" "$tree/component" "$tree/app" "$tree/tools/formconv"
+  touch "$tree/platform/lists/TStrings.h" "$tree/component/TQuorvel.h" "$tree/app/ListFile.h" \
+        "$tree/tools/formconv/FormText.h"
+  mkdir -p "$(dirname "$tree/$1")"
+  printf '#include <vector>\n#include "%s"\n' "$2" >"$tree/$1"
+  if "$check" "$tree" 2>/dev/null; then echo pass; else echo fail; fi
+}
+
+while read -r expected path include; do
+  [[ -z $expected || $expected == \#* ]] && continue
+  got=$(verdict "$path" "$include")
+  [[ $got == "$expected" ]] || fail "$path including \"$include\": $got, expected $expected"
+done <<'CASES'
+pass platform/files/DosPath.cpp    platform/lists/TStrings.h
+pass platform/lists/TStringList.h  TStrings.h
+pass component/TQuorvel.cpp        platform/lists/TStrings.h
+pass app/TForm1.h                  component/TQuorvel.h
+fail platform/files/DosPath.cpp    app/ListFile.h
+fail platform/files/DosPath.cpp    ../../app/ListFile.h
+fail platform/files/DosPath.cpp    component/TQuorvel.h
+fail platform/files/DosPath.cpp    tools/formconv/FormText.h
+fail platform/files/DosPath.cpp    ../../tools/formconv/FormText.h
+fail component/TQuorvel.cpp        app/ListFile.h
+fail component/TQuorvel.cpp        ../app/ListFile.h
+fail app/TForm1.cpp                tools/formconv/FormText.h
+CASES
+echo "check-layers: every case as expected"

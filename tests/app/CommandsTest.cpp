@@ -157,6 +157,11 @@ struct StartUpFailure {
     const char* Box;
 };
 
+void PrintTo(const StartUpFailure& failure, std::ostream* out)
+{
+    *out << failure.Name;
+}
+
 class StartUpLoadError : public ProgramTest, public testing::WithParamInterface<StartUpFailure> {};
 
 TEST_P(StartUpLoadError, ShowsOnceTheWindowIsUpAndTheProgramGoesOn)

@@ -16,6 +16,12 @@ struct Failure {
     const char* Box;
 };
 
+// Tests are named by their failure; so is a failure in the test's output.
+void PrintTo(const Failure& failure, std::ostream* out)
+{
+    *out << failure.Name;
+}
+
 class ErrorBox : public ProgramTest, public testing::WithParamInterface<Failure> {};
 
 } // namespace

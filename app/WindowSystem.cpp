@@ -61,11 +61,6 @@ void PassOn(QtMessageHandler handler)
     HeldMessages.clear();
 }
 
-void Say(const QString& line)
-{
-    std::fprintf(stderr, "%s: %s\n", ProgramName, line.toLocal8Bit().constData());
-}
-
 } // namespace
 
 std::unique_ptr<QApplication> OpenWindowSystem(int& argc, char** argv, const TCommandLine& commandLine)
@@ -73,9 +68,10 @@ std::unique_ptr<QApplication> OpenWindowSystem(int& argc, char** argv, const TCo
     const QString display = NamedDisplay(commandLine);
     const QString platform = NamedPlatform(commandLine);
     if (display.isEmpty() && platform.isEmpty()) {
-        Say(QString("there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
-                    "to run it on a virtual one: xvfb-run -a %1")
-                .arg(ProgramName));
+        std::fprintf(stderr,
+                     "%s: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "to run it on a virtual one: xvfb-run -a %s\n",
+                     ProgramName, ProgramName);
         return nullptr;
     }
     const QString where = display.isEmpty() ? QString("with the Qt platform \"%1\"").arg(platform)

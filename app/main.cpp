@@ -1,72 +1,64 @@
 // The phone list program: the application object creates the main window from its stored
 // description and runs the message loop until the window is closed. Nothing is saved on the
-// way out; the exit code is 0.
-//
-// "phonelist --list-folder" prints the host folder that stands for c:\tolmar, where the list is
-// kept, and exits; it needs no display. The run command and an installer use it to prepare that
-// folder.
+// way out. The options and exit codes are those of CommandLine.h.
 
+#include "app/CommandLine.h"
 #include "app/ListDrive.h"
 #include "app/ListFile.h"
 #include "app/StartUp.h"
-#include "app/TForm1.h"
+#include "app/WindowSystem.h"
 #include "platform/application/TApplication.h"
 #include "platform/files/DosPath.h"
 
-#include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
-
-// Whether the program has somewhere to show its window: a display, or a Qt platform chosen
-// explicitly (such as offscreen). Without one Qt would abort.
-bool HasDisplay()
-{
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value)
-            return true;
-    }
-    return false;
-}
-
-bool AskedForListFolder(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--list-folder") == 0)
-            return true;
-    return false;
-}
 
 int PrintListFolder()
 {
     const std::optional<QString> folder = DosPathToHost(ListFolderPath);
     if (!folder) {
-        std::fprintf(stderr, "phonelist: there is no folder for the list: set %s or HOME\n", DriveCVariable);
-        return 1;
+        std::fprintf(stderr, "%s: there is no folder for the list: set %s or HOME\n", ProgramName, DriveCVariable);
+        return ExitNoWindow;
     }
     std::printf("%s\n", QFile::encodeName(*folder).constData());
-    return 0;
+    return ExitClosed;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication::setApplicationName(ProgramName);
+    QCoreApplication::setApplicationVersion(ProgramVersion);
+    // The window and the menu entry that started it are one application on the desktop.
+    QGuiApplication::setDesktopFileName(DesktopFileName);
     MapDriveC();
-    if (AskedForListFolder(argc, argv))
+
+    const TCommandLine commandLine = ParseCommandLine(ArgumentsOf(argc, argv));
+    switch (commandLine.Request) {
+    case TCommandLine::Help:
+        std::fputs(HelpText().toLocal8Bit().constData(), stdout);
+        return ExitClosed;
+    case TCommandLine::Version:
+        std::printf("%s\n", VersionText().toLocal8Bit().constData());
+        return ExitClosed;
+    case TCommandLine::ListFolder:
         return PrintListFolder();
-    if (!HasDisplay()) {
-        std::fprintf(stderr,
-                     "phonelist: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
-                     "to run it on a virtual one: xvfb-run -a phonelist\n");
-        return 1;
+    case TCommandLine::BadArguments:
+        std::fprintf(stderr, "%s: %s\n%s", ProgramName, commandLine.Error.toLocal8Bit().constData(),
+                     HelpText().toLocal8Bit().constData());
+        return ExitBadCommandLine;
+    case TCommandLine::Window:
+        break;
     }
-    QApplication qtApplication(argc, argv);
+
+    const std::unique_ptr<QApplication> qtApplication = OpenWindowSystem(argc, argv, commandLine);
+    if (!qtApplication)
+        return ExitNoWindow;
     TApplication application;
     StartUp();
     return Application->Run();

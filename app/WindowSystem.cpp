@@ -1,0 +1,88 @@
+#include "app/WindowSystem.h"
+
+#include "app/CommandLine.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The display the window is to go to, as Qt will choose it: the -display option, then the
+// environment.
+QString NamedDisplay(const TCommandLine& commandLine)
+{
+    if (!commandLine.Display.isEmpty())
+        return commandLine.Display;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const QString display = qEnvironmentVariable(variable); !display.isEmpty())
+            return display;
+    return {};
+}
+
+QString NamedPlatform(const TCommandLine& commandLine)
+{
+    return commandLine.Platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : commandLine.Platform;
+}
+
+// Qt reports a display it cannot reach with a few warnings and then a fatal message, after
+// which it aborts. While the QApplication is being made, its messages are held back: they are
+// passed on once it stands, and replaced by the program's one line when Qt gives up.
+struct THeldMessage {
+    QtMsgType Type;
+    QByteArray File, Function, Category;
+    int Line;
+    QString Text;
+};
+
+std::vector<THeldMessage> HeldMessages;
+QByteArray CannotOpenLine;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        // Still inside QApplication's constructor: nothing may be torn down from here.
+        std::fputs(CannotOpenLine.constData(), stderr);
+        std::fflush(stdout);
+        std::_Exit(ExitNoWindow);
+    }
+    HeldMessages.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+
+void PassOn(QtMessageHandler handler)
+{
+    for (const THeldMessage& message : HeldMessages) {
+        const QMessageLogContext context(message.File.constData(), message.Line, message.Function.constData(),
+                                         message.Category.constData());
+        handler(message.Type, context, message.Text);
+    }
+    HeldMessages.clear();
+}
+
+} // namespace
+
+std::unique_ptr<QApplication> OpenWindowSystem(int& argc, char** argv, const TCommandLine& commandLine)
+{
+    const QString display = NamedDisplay(commandLine);
+    const QString platform = NamedPlatform(commandLine);
+    if (display.isEmpty() && platform.isEmpty()) {
+        std::fprintf(stderr,
+                     "%s: there is no display (DISPLAY and WAYLAND_DISPLAY are unset); "
+                     "to run it on a virtual one: xvfb-run -a %s\n",
+                     ProgramName, ProgramName);
+        return nullptr;
+    }
+    const QString where = display.isEmpty() ? QString("with the Qt platform \"%1\"").arg(platform)
+                                            : QString("on the display %1").arg(display);
+    CannotOpenLine = QString("%1: cannot open a window %2; to run it on a virtual display: xvfb-run -a %1\n")
+                         .arg(ProgramName, where)
+                         .toLocal8Bit();
+
+    const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(previous);
+    PassOn(previous);
+    return application;
+}

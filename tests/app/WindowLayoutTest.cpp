@@ -95,6 +95,18 @@ TEST_F(WindowLayout, EnterInTheEntryFieldTriggersNothing)
     EXPECT_TRUE(FForm->Handle()->isVisible());
 }
 
+TEST_F(WindowLayout, EnterOnTheFocusedButtonClicksIt)
+{
+    Start();
+    TypeIntoEntry("Anna 1234");
+    QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), FForm->Button3->Handle()) << "Tab leads from the entry to \"add a string\"";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Anna 1234"});
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Anna 1234"}));
+    EXPECT_EQ(QApplication::focusWidget(), FForm->Button3->Handle()) << "the focus stays on the button";
+}
+
 // The icon resource is a Windows icon file: its directory entry gives size, colours and depth.
 TEST_F(WindowLayout, TheProgramsIconIsMainIconOf32By32PixelsIn16Colours)
 {

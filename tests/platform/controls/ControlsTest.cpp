@@ -98,15 +98,25 @@ TEST_F(TEditInput, HasNoLengthLimitOfItsOwn)
     EXPECT_EQ(form.Edit1->Text().size(), 2u + 100000u);
 }
 
-TEST(TButton, AClickReachesOnClickWithTheButtonAsSender)
+TEST(TButton, AClickOrSpaceOrEnterReachesOnClickWithTheButtonAsSender)
 {
     TApplication application;
     TFixtureForm form(nullptr);
     form.Show();
-    QTest::mouseClick(form.Button1->Handle(), Qt::LeftButton);
-    QTest::keyClick(form.Button1->Handle(), Qt::Key_Space);
+    QWidget* button = form.Button1->Handle();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(button, Qt::Key_Space);
     EXPECT_EQ(form.Button1Clicks, 2);
     EXPECT_EQ(form.LastSender, form.Button1);
+
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form.Button1Clicks, 4);
+    // Held down, Enter clicks once: the repeats click nothing. With Ctrl it is not a click.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QApplication::sendEvent(button, &repeat);
+    QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(form.Button1Clicks, 4);
 }
 
 TEST(TButton, EnterInTheEntryFieldClicksNoButton)

@@ -188,10 +188,16 @@ void TForm::ApplyFrame(QWidget& window) const
 void TForm::ApplyFont(QWidget& window) const
 {
     window.setFont(FFont.Font());
-    QPalette palette = window.palette();
-    const QColor color = ColorToQColor(FFont.Color());
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, color);
+    // The system's window-text colour leaves every control in the theme's colours, each text in
+    // the colour the theme gives it over its own ground (a list's Text over its Base, which need
+    // not be the window's). Only a colour of the form's own choosing is every control's text
+    // colour. A palette that sets no role is the theme's, and follows it when it changes.
+    QPalette palette;
+    if (FFont.Color() != clWindowText) {
+        const QColor color = ColorToQColor(FFont.Color());
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, color);
+    }
     window.setPalette(palette);
 }
 

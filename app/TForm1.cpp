@@ -15,6 +15,10 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     Button3 = FindControl<TButton>("Button3");
     Button4 = FindControl<TButton>("Button4");
     Button5 = FindControl<TButton>("Button5");
+    // What a screen reader calls the two controls without a caption; a button is called by its
+    // caption.
+    quorvel1->SetAccessibleName("phone list");
+    Edit1->SetAccessibleName("new entry");
 }
 
 TNotifyEvent TForm1::FindHandler(const std::string& name)

@@ -3,11 +3,14 @@
 
 #include "tests/app/ProgramFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QTest>
+
+#include <map>
 
 namespace {
 
@@ -67,6 +70,33 @@ TEST_F(WindowLayout, TheWindowHasItsCaptionAndClientSizeAndCannotBeResizedOrMaxi
 
     window->resize(800, 400);
     EXPECT_EQ(window->size(), QSize(573, 175));
+}
+
+// What a screen reader finds in the window: every control has a name, the list and the entry
+// field the program's, each button its caption.
+TEST_F(WindowLayout, AScreenReaderCanNameEveryControl)
+{
+    Start();
+    const std::map<QString, QAccessible::Role> expected = {
+        {"phone list", QAccessible::List},
+        {"new entry", QAccessible::EditableText},
+        {"Sort Descending", QAccessible::PushButton},
+        {"Sort Ascending", QAccessible::PushButton},
+        {"add a string", QAccessible::PushButton},
+        {"delete selected", QAccessible::PushButton},
+        {"load list", QAccessible::PushButton},
+    };
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm->Handle());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(QAccessible::Name), "phone list");
+    std::map<QString, QAccessible::Role> found;
+    for (int i = 0; i < window->childCount(); ++i) {
+        const QAccessibleInterface* control = window->child(i);
+        const QString name = control->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << "a control of role " << control->role() << " has no name";
+        found.emplace(name, control->role());
+    }
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(WindowLayout, TabWalksTheControlsInTabOrderAndComesRound)

@@ -2,6 +2,7 @@
 
 #include "platform/application/TApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -96,6 +97,24 @@ TEST_F(TEditInput, HasNoLengthLimitOfItsOwn)
     const QString longText(100000, u'x');
     Paste(edit, longText);
     EXPECT_EQ(form.Edit1->Text().size(), 2u + 100000u);
+}
+
+// The name outlives the window: a list box whose window is made again keeps it.
+TEST(TWinControl, AnAccessibleNameIsTheWindowsNowAndAfterItIsMadeAgain)
+{
+    TFixtureForm form(nullptr);
+    form.ListBox1->SetAccessibleName("caf\xE9 names");
+    form.Show();
+    const auto name = [&] {
+        return QAccessible::queryAccessibleInterface(form.ListBox1->Handle())->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(), QString::fromUtf8("café names"));
+    const QWidget* before = form.ListBox1->Handle();
+    form.ListBox1->SetSorted(false);
+    ASSERT_NE(form.ListBox1->Handle(), before) << "the window was made again";
+    EXPECT_EQ(name(), QString::fromUtf8("café names"));
+    form.ListBox1->SetAccessibleName("names");
+    EXPECT_EQ(name(), "names");
 }
 
 TEST(TButton, AClickOrSpaceOrEnterReachesOnClickWithTheButtonAsSender)

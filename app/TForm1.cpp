@@ -21,18 +21,18 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     Edit1->SetAccessibleName("new entry");
 }
 
-TNotifyEvent TForm1::FindHandler(const std::string& name)
+TMethod TForm1::FindHandler(const std::string& name)
 {
     if (name == "Button1Click")
-        return TNotifyEvent::Bind<&TForm1::Button1Click>(this);
+        return TMethod::Bind<&TForm1::Button1Click>(this);
     if (name == "Button2Click")
-        return TNotifyEvent::Bind<&TForm1::Button2Click>(this);
+        return TMethod::Bind<&TForm1::Button2Click>(this);
     if (name == "Button3Click")
-        return TNotifyEvent::Bind<&TForm1::Button3Click>(this);
+        return TMethod::Bind<&TForm1::Button3Click>(this);
     if (name == "Button4Click")
-        return TNotifyEvent::Bind<&TForm1::Button4Click>(this);
+        return TMethod::Bind<&TForm1::Button4Click>(this);
     if (name == "Button5Click")
-        return TNotifyEvent::Bind<&TForm1::Button5Click>(this);
+        return TMethod::Bind<&TForm1::Button5Click>(this);
     return TForm::FindHandler(name);
 }
 

@@ -41,7 +41,7 @@ public:
     void CompareDescending(TWinControl* Control, const std::string& S1, const std::string& S2, int& leg);
 
 protected:
-    TNotifyEvent FindHandler(const std::string& name) override;
+    TMethod FindHandler(const std::string& name) override;
 };
 
 // The main window, created at start-up; owned by the application object.

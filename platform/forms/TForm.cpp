@@ -109,7 +109,7 @@ void TForm::ReadFormStream(std::span<const std::uint8_t> stream)
     Loaded();
 }
 
-TNotifyEvent TForm::FindHandler(const std::string&)
+TMethod TForm::FindHandler(const std::string&)
 {
     return {};
 }

@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/EntryNotice.h"
 #include "app/ListFile.h"
 #include "platform/text/Lstrcmp.h"
 
@@ -19,6 +20,9 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     // caption.
     quorvel1->SetAccessibleName("phone list");
     Edit1->SetAccessibleName("new entry");
+    // The user hears and reads what the entry field refused, and that an add cuts a long entry.
+    Edit1->SetOnRefuse(TRefuseEvent::Bind<&TForm1::Edit1Refuse>(this));
+    Edit1->SetOnChange(TNotifyEvent::Bind<&TForm1::Edit1Change>(this));
 }
 
 TMethod TForm1::FindHandler(const std::string& name)
@@ -66,6 +70,16 @@ void TForm1::Button4Click(TWinControl*)
 void TForm1::Button5Click(TWinControl*)
 {
     ReadListFile(quorvel1->Items(), ListFilePath);
+}
+
+void TForm1::Edit1Refuse(TWinControl*, char32_t Character)
+{
+    SayRefused(*Edit1, Character);
+}
+
+void TForm1::Edit1Change(TWinControl*)
+{
+    SayLengthKept(*Edit1, Edit1->Text().size());
 }
 
 void TForm1::CompareDescending(TWinControl*, const std::string& S1, const std::string& S2, int& leg)

@@ -1,12 +1,14 @@
 #include "platform/forms/TForm.h"
 
 #include "platform/forms/FormReader.h"
+#include "platform/forms/X11Frame.h"
 #include "platform/text/CodePage.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWidget>
 
 #include <cstdlib>
@@ -17,6 +19,13 @@ public:
     explicit TFormWindow(TForm& form) : QWidget(nullptr, Qt::Window), FForm(form) {}
 
 protected:
+    // The native window exists from here on, and is not yet on the screen.
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        FForm.ApplyFrameHints(*this);
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         QWidget::closeEvent(event);
@@ -183,6 +192,13 @@ void TForm::ApplyFrame(QWidget& window) const
     } else {
         window.setFixedSize(Width(), Height());
     }
+    ApplyFrameHints(window);
+}
+
+void TForm::ApplyFrameHints(QWidget& window) const
+{
+    if (FBorderStyle != bsNone)
+        SetMotifHints(window, MotifHints(window.windowFlags(), FBorderStyle == bsSizeable));
 }
 
 void TForm::ApplyFont(QWidget& window) const

@@ -153,6 +153,9 @@ private:
     void Loaded();
     // The window's flags and size constraints from BorderStyle, BorderIcons and the size.
     void ApplyFrame(QWidget& window) const;
+    // What the window manager is told of the frame, once the native window exists (Qt's own
+    // hints offer resizing on every frame).
+    void ApplyFrameHints(QWidget& window) const;
     void ApplyFont(QWidget& window) const;
     void WindowClosed();
 

@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/EntryNotice.h"
 #include "app/ListFile.h"
 #include "platform/text/Lstrcmp.h"
 
@@ -15,20 +16,27 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     Button3 = FindControl<TButton>("Button3");
     Button4 = FindControl<TButton>("Button4");
     Button5 = FindControl<TButton>("Button5");
+    // What a screen reader calls the two controls without a caption; a button is called by its
+    // caption.
+    quorvel1->SetAccessibleName("phone list");
+    Edit1->SetAccessibleName("new entry");
+    // The user hears and reads what the entry field refused, and that an add cuts a long entry.
+    Edit1->SetOnRefuse(TRefuseEvent::Bind<&TForm1::Edit1Refuse>(this));
+    Edit1->SetOnChange(TNotifyEvent::Bind<&TForm1::Edit1Change>(this));
 }
 
-TNotifyEvent TForm1::FindHandler(const std::string& name)
+TMethod TForm1::FindHandler(const std::string& name)
 {
     if (name == "Button1Click")
-        return TNotifyEvent::Bind<&TForm1::Button1Click>(this);
+        return TMethod::Bind<&TForm1::Button1Click>(this);
     if (name == "Button2Click")
-        return TNotifyEvent::Bind<&TForm1::Button2Click>(this);
+        return TMethod::Bind<&TForm1::Button2Click>(this);
     if (name == "Button3Click")
-        return TNotifyEvent::Bind<&TForm1::Button3Click>(this);
+        return TMethod::Bind<&TForm1::Button3Click>(this);
     if (name == "Button4Click")
-        return TNotifyEvent::Bind<&TForm1::Button4Click>(this);
+        return TMethod::Bind<&TForm1::Button4Click>(this);
     if (name == "Button5Click")
-        return TNotifyEvent::Bind<&TForm1::Button5Click>(this);
+        return TMethod::Bind<&TForm1::Button5Click>(this);
     return TForm::FindHandler(name);
 }
 
@@ -62,6 +70,16 @@ void TForm1::Button4Click(TWinControl*)
 void TForm1::Button5Click(TWinControl*)
 {
     ReadListFile(quorvel1->Items(), ListFilePath);
+}
+
+void TForm1::Edit1Refuse(TWinControl*, char32_t Character)
+{
+    SayRefused(*Edit1, Character);
+}
+
+void TForm1::Edit1Change(TWinControl*)
+{
+    SayLengthKept(*Edit1, Edit1->Text().size());
 }
 
 void TForm1::CompareDescending(TWinControl*, const std::string& S1, const std::string& S2, int& leg)

@@ -37,11 +37,16 @@ public:
     // "load list": replaces the list with the list file's lines.
     void Button5Click(TWinControl* Sender);
 
+    // The entry field refused a character: says which, at the field.
+    void Edit1Refuse(TWinControl* Sender, char32_t Character);
+    // The entry field's text changed: says at the field when it is longer than an entry keeps.
+    void Edit1Change(TWinControl* Sender);
+
     // The descending order: the locale comparison with the two texts swapped.
     void CompareDescending(TWinControl* Control, const std::string& S1, const std::string& S2, int& leg);
 
 protected:
-    TNotifyEvent FindHandler(const std::string& name) override;
+    TMethod FindHandler(const std::string& name) override;
 };
 
 // The main window, created at start-up; owned by the application object.

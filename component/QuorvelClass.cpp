@@ -7,6 +7,7 @@ void RegisterQuorvel()
 {
     RegisterClass<TQuorvel>("TQuorvel", "TListBox",
                             {
+                                {"OnCompare", Property<&TQuorvel::SetOnCompare>()},
                                 {"About", Property<&TQuorvel::SetAbout>()},
                             });
 }

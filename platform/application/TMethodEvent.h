@@ -4,6 +4,11 @@
 //
 //     OnClick = TNotifyEvent::Bind<&TMainForm::OkButtonClick>(this);
 //     if (OnClick) OnClick(this);
+//
+// TMethod is a handler of any event type, such as a form offers by name for a stored form
+// description to bind (TForm::FindHandler); it becomes the event whose parameters it has.
+
+#include <typeinfo>
 
 template <class... Args>
 class TMethodEvent {
@@ -24,6 +29,7 @@ public:
     bool operator==(const TMethodEvent&) const = default;
 
 private:
+    friend class TMethod;
     using Code = void (*)(void*, Args...);
 
     TMethodEvent(void* object, Code code) : FObject(object), FCode(code) {}
@@ -36,3 +42,55 @@ class TWinControl;
 
 // The event of a click and of other plain notifications: Sender is the control it comes from.
 using TNotifyEvent = TMethodEvent<TWinControl*>;
+
+namespace methodevent {
+
+// The event type a member function fits: the one with its parameters.
+template <class Method>
+struct EventOf;
+template <class T, class... Args>
+struct EventOf<void (T::*)(Args...)> {
+    using Type = TMethodEvent<Args...>;
+};
+
+} // namespace methodevent
+
+class TMethod {
+public:
+    // No handler.
+    TMethod() = default;
+
+    template <auto Method, class T>
+    static TMethod Bind(T* object)
+    {
+        using Event = typename methodevent::EventOf<decltype(Method)>::Type;
+        const Event event = Event::template Bind<Method>(object);
+        // A function pointer converted to another function pointer type and back is the same.
+        return TMethod(event.FObject, reinterpret_cast<void (*)()>(event.FCode), typeid(Event));
+    }
+
+    explicit operator bool() const { return FCode != nullptr; }
+
+    // Whether the handler has the parameters of Event.
+    template <class Event>
+    bool Fits() const
+    {
+        return FType && *FType == typeid(Event);
+    }
+
+    // The handler as an event of type Event; the empty event when it does not fit.
+    template <class Event>
+    Event As() const
+    {
+        if (!Fits<Event>())
+            return {};
+        return Event(FObject, reinterpret_cast<typename Event::Code>(FCode));
+    }
+
+private:
+    TMethod(void* object, void (*code)(), const std::type_info& type) : FObject(object), FCode(code), FType(&type) {}
+
+    void* FObject = nullptr;
+    void (*FCode)() = nullptr;
+    const std::type_info* FType = nullptr;
+};

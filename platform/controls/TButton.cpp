@@ -4,7 +4,33 @@
 #include "platform/controls/WindowStyles.h"
 #include "platform/text/CodePage.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
+
+namespace {
+
+// A push button that Enter clicks as well as Space when it has the focus. (Qt's push button
+// takes Enter only as a default button, and the form has none.)
+class TButtonWindow final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+            QPushButton::keyPressEvent(event);
+            return;
+        }
+        // Held down, Enter clicks once, as Space does.
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+    }
+};
+
+} // namespace
 
 TButton::TButton(QObject* owner) : TWinControl(owner) {}
 
@@ -30,7 +56,7 @@ void TButton::CreateParams(TCreateParams& params)
 
 QWidget* TButton::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
 {
-    auto* button = new QPushButton(AnsiToUnicode(FCaption), parent);
+    auto* button = new TButtonWindow(AnsiToUnicode(FCaption), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy((params.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);

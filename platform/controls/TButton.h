@@ -1,7 +1,7 @@
 #pragma once
-// A push button (a QPushButton). It is never a default or auto-default button: Enter on a form
-// clicks nothing. A click reaches OnClick through the platform's dispatch (Dispatch.h), with
-// the button as Sender.
+// A push button (a QPushButton). A mouse click, or Enter or Space while it has the focus, clicks
+// it. It is never a default or auto-default button: Enter elsewhere on a form clicks nothing. A
+// click reaches OnClick through the platform's dispatch (Dispatch.h), with the button as Sender.
 
 #include "platform/application/TMethodEvent.h"
 #include "platform/controls/TWinControl.h"

@@ -1,28 +1,43 @@
 #include "platform/controls/TEdit.h"
 
+#include "platform/application/Dispatch.h"
 #include "platform/controls/WindowStyles.h"
 #include "platform/text/CodePage.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QValidator>
 
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace {
 
 // Refuses every edit that would bring in a character the entry field does not take; it never
-// changes a text (no fixup), so an edit is taken whole or not at all.
+// changes a text (no fixup), so an edit is taken whole or not at all. It keeps the first
+// character it refused, for the field to report once the line edit has undone the edit.
 class TEditValidator final : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int&) const override
     {
-        for (const QChar character : input)
-            if (!TEdit::AcceptsChar(character.unicode()))
-                return Invalid;
+        for (qsizetype at = 0; at < input.size(); ++at) {
+            if (TEdit::AcceptsChar(input[at].unicode()))
+                continue;
+            const bool pair = input[at].isHighSurrogate() && at + 1 < input.size() && input[at + 1].isLowSurrogate();
+            FRefused = pair ? QChar::surrogateToUcs4(input[at], input[at + 1]) : input[at].unicode();
+            return Invalid;
+        }
         return Acceptable;
     }
+
+    // The character of the last edit refused, once.
+    std::optional<char32_t> TakeRefused() { return std::exchange(FRefused, std::nullopt); }
+
+private:
+    mutable std::optional<char32_t> FRefused;
 };
 
 } // namespace
@@ -31,9 +46,15 @@ TEdit::TEdit(QObject* owner) : TWinControl(owner) {}
 
 void TEdit::SetText(const std::string& text)
 {
+    if (text == FText)
+        return;
     FText = text;
-    if (auto* edit = static_cast<QLineEdit*>(AllocatedHandle()))
+    if (auto* edit = static_cast<QLineEdit*>(AllocatedHandle())) {
+        // A text set in code is neither the user's change nor a refused edit of theirs.
+        const QSignalBlocker blocker(edit);
         edit->setText(AnsiToUnicode(FText));
+    }
+    Change();
 }
 
 bool TEdit::AcceptsChar(char16_t character)
@@ -41,6 +62,12 @@ bool TEdit::AcceptsChar(char16_t character)
     if (character == u'\r' || character == u'\n' || character == u'\x1A' || character == u'\0')
         return false;
     return UnicodeCharToAnsi(character).has_value();
+}
+
+void TEdit::Change()
+{
+    if (FOnChange)
+        FOnChange(this);
 }
 
 void TEdit::CreateParams(TCreateParams& params)
@@ -54,11 +81,20 @@ QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
 {
     auto* edit = new QLineEdit(AnsiToUnicode(FText), parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setValidator(new TEditValidator(edit));
+    auto* validator = new TEditValidator(edit);
+    edit->setValidator(validator);
     edit->setFrame(params.Style & WS_BORDER);
     edit->setFocusPolicy((params.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     // The validator lets in only what the code page holds.
-    QObject::connect(edit, &QLineEdit::textChanged, this,
-                     [this](const QString& text) { FText = UnicodeToAnsi(text).value_or(FText); });
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        FText = UnicodeToAnsi(text).value_or(FText);
+        Dispatch([this] { Change(); });
+    });
+    // Typing, pasting, dropping and input methods all end here when the validator refused.
+    QObject::connect(edit, &QLineEdit::inputRejected, this, [this, validator] {
+        const std::optional<char32_t> refused = validator->TakeRefused();
+        if (refused && FOnRefuse)
+            Dispatch([&] { FOnRefuse(this, *refused); });
+    });
     return edit;
 }

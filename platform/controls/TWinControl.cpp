@@ -1,6 +1,7 @@
 #include "platform/controls/TWinControl.h"
 
 #include "platform/controls/WindowStyles.h"
+#include "platform/text/CodePage.h"
 
 #include <algorithm>
 
@@ -37,6 +38,13 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
     FHeight = height;
     if (HandleAllocated())
         FHandle->setGeometry(left, top, width, height);
+}
+
+void TWinControl::SetAccessibleName(const std::string& name)
+{
+    FAccessibleName = name;
+    if (HandleAllocated())
+        FHandle->setAccessibleName(AnsiToUnicode(FAccessibleName));
 }
 
 void TWinControl::SetTabOrder(int tabOrder)
@@ -90,6 +98,7 @@ void TWinControl::CreateHandle()
     CreateParams(params);
     FHandle = CreateWindowHandle(params, parentWidget);
     FHandle->setObjectName(QString::fromStdString(FName));
+    FHandle->setAccessibleName(AnsiToUnicode(FAccessibleName));
     FHandle->setGeometry(params.X, params.Y, params.Width, params.Height);
     if (parentWidget && (params.Style & WS_VISIBLE))
         FHandle->show();

@@ -44,6 +44,11 @@ public:
     int Height() const { return FHeight; }
     void SetBounds(int left, int top, int width, int height);
 
+    // What assistive technology (a screen reader) calls the control, in the ANSI code page;
+    // empty: what the window itself offers, such as a button's caption.
+    const std::string& AccessibleName() const { return FAccessibleName; }
+    void SetAccessibleName(const std::string& name);
+
     // Position in the parent's tab order; controls with a lower value come first.
     int TabOrder() const { return FTabOrder; }
     void SetTabOrder(int tabOrder);
@@ -73,6 +78,7 @@ private:
     void UpdateTabOrder();
 
     std::string FName;
+    std::string FAccessibleName;
     TWinControl* FParent = nullptr;
     std::vector<TWinControl*> FControls; // the controls this one is the parent of
     int FLeft = 0;

@@ -18,6 +18,7 @@ inline constexpr std::string_view SClassNotFound = "Class %s not found";
 inline constexpr std::string_view SUnknownProperty = "Property %s does not exist";
 inline constexpr std::string_view SInvalidPropertyValue = "Invalid property value";
 inline constexpr std::string_view SHandlerNotFound = "Handler %s not found";
+inline constexpr std::string_view SHandlerMismatch = "Handler %s does not fit this event";
 inline constexpr std::string_view SWrongFormClass = "Form description is for class %s";
 // Prefixed to an error raised while a property is read: the object's and the property's name.
 inline constexpr std::string_view SErrorReading = "Error reading %s: ";

@@ -220,7 +220,7 @@ const std::vector<std::string>& SetValue(const TFormValue& value)
     return ValueAs<TSetValue>(value).Members;
 }
 
-TNotifyEvent EventValue(const TFormValue& value, TFormReader& reader)
+TMethod HandlerValue(const TFormValue& value, TFormReader& reader)
 {
     return reader.FindHandler(IdentValue(value));
 }

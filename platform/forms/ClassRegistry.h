@@ -75,7 +75,16 @@ const std::string& IdentValue(const TFormValue& value);
 bool BooleanValue(const TFormValue& value);
 const std::vector<std::string>& SetValue(const TFormValue& value);
 // The form's handler named by an identifier value (TFormReader::FindHandler).
-TNotifyEvent EventValue(const TFormValue& value, TFormReader& reader);
+TMethod HandlerValue(const TFormValue& value, TFormReader& reader);
+// That handler as an event of type Event; one of other parameters raises EReadError.
+template <class Event>
+Event EventValue(const TFormValue& value, TFormReader& reader)
+{
+    const TMethod handler = HandlerValue(value, reader);
+    if (!handler.Fits<Event>())
+        throw EReadError(FmtLoadStr(SHandlerMismatch, IdentValue(value)));
+    return handler.As<Event>();
+}
 
 namespace formproperty {
 
@@ -87,10 +96,16 @@ struct SetterTraits<void (T::*)(V)> {
     using Value = std::remove_cvref_t<V>;
 };
 
+template <class V>
+inline constexpr bool IsEvent = false;
+template <class... Args>
+inline constexpr bool IsEvent<TMethodEvent<Args...>> = true;
+
 } // namespace formproperty
 
 // A property written through a setter: void (T::*)(V) with V one of int, double,
-// std::string, bool or TNotifyEvent (an event: the form's handler of the stored name).
+// std::string, bool or an event type (TNotifyEvent or any other TMethodEvent: the form's
+// handler of the stored name, which must have the event's parameters).
 template <auto Setter>
 TPropertyWriter Property()
 {
@@ -107,8 +122,8 @@ TPropertyWriter Property()
             (object.*Setter)(StringValue(value));
         else if constexpr (std::is_same_v<V, bool>)
             (object.*Setter)(BooleanValue(value));
-        else if constexpr (std::is_same_v<V, TNotifyEvent>)
-            (object.*Setter)(EventValue(value, reader));
+        else if constexpr (formproperty::IsEvent<V>)
+            (object.*Setter)(EventValue<V>(value, reader));
         else
             static_assert(sizeof(V) == 0, "no stored form of this property type");
         (void)reader;

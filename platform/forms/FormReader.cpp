@@ -19,9 +19,9 @@ void TFormReader::Read()
     FStream.CheckEnd();
 }
 
-TNotifyEvent TFormReader::FindHandler(const std::string& name)
+TMethod TFormReader::FindHandler(const std::string& name)
 {
-    const TNotifyEvent handler = FForm.FindHandler(name);
+    const TMethod handler = FForm.FindHandler(name);
     if (!handler)
         throw EReadError(FmtLoadStr(SHandlerNotFound, name));
     return handler;

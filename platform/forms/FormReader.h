@@ -23,7 +23,7 @@ public:
     void Read();
 
     // The form's handler of that name; raises EReadError "Handler %s not found".
-    TNotifyEvent FindHandler(const std::string& name);
+    TMethod FindHandler(const std::string& name);
 
 private:
     void ReadProperties(TWinControl& object, const TControlClass& objectClass);

@@ -1,12 +1,14 @@
 #include "platform/forms/TForm.h"
 
 #include "platform/forms/FormReader.h"
+#include "platform/forms/X11Frame.h"
 #include "platform/text/CodePage.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWidget>
 
 #include <cstdlib>
@@ -17,6 +19,13 @@ public:
     explicit TFormWindow(TForm& form) : QWidget(nullptr, Qt::Window), FForm(form) {}
 
 protected:
+    // The native window exists from here on, and is not yet on the screen.
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        FForm.ApplyFrameHints(*this);
+    }
+
     void closeEvent(QCloseEvent* event) override
     {
         QWidget::closeEvent(event);
@@ -109,7 +118,7 @@ void TForm::ReadFormStream(std::span<const std::uint8_t> stream)
     Loaded();
 }
 
-TNotifyEvent TForm::FindHandler(const std::string&)
+TMethod TForm::FindHandler(const std::string&)
 {
     return {};
 }
@@ -183,15 +192,28 @@ void TForm::ApplyFrame(QWidget& window) const
     } else {
         window.setFixedSize(Width(), Height());
     }
+    ApplyFrameHints(window);
+}
+
+void TForm::ApplyFrameHints(QWidget& window) const
+{
+    if (FBorderStyle != bsNone)
+        SetMotifHints(window, MotifHints(window.windowFlags(), FBorderStyle == bsSizeable));
 }
 
 void TForm::ApplyFont(QWidget& window) const
 {
     window.setFont(FFont.Font());
-    QPalette palette = window.palette();
-    const QColor color = ColorToQColor(FFont.Color());
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, color);
+    // The system's window-text colour leaves every control in the theme's colours, each text in
+    // the colour the theme gives it over its own ground (a list's Text over its Base, which need
+    // not be the window's). Only a colour of the form's own choosing is every control's text
+    // colour. A palette that sets no role is the theme's, and follows it when it changes.
+    QPalette palette;
+    if (FFont.Color() != clWindowText) {
+        const QColor color = ColorToQColor(FFont.Color());
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, color);
+    }
     window.setPalette(palette);
 }
 

@@ -5,7 +5,7 @@
 //
 // A form of the program is a subclass, with Q_OBJECT (its class name is the class the
 // description names), that reads its description in its constructor, finds its controls by
-// name and names its click handlers in FindHandler:
+// name and names in FindHandler the handlers that its description binds events to:
 //
 //     class TMainForm : public TForm {
 //         Q_OBJECT
@@ -14,7 +14,7 @@
 //         TButton* OkButton;
 //         void OkButtonClick(TWinControl* Sender);
 //     protected:
-//         TNotifyEvent FindHandler(const std::string& name) override;
+//         TMethod FindHandler(const std::string& name) override;
 //     };
 //
 //     TMainForm::TMainForm(QObject* owner) : TForm(owner)
@@ -23,10 +23,10 @@
 //         OkButton = FindControl<TButton>("OkButton");
 //     }
 //
-//     TNotifyEvent TMainForm::FindHandler(const std::string& name)
+//     TMethod TMainForm::FindHandler(const std::string& name)
 //     {
 //         if (name == "OkButtonClick")
-//             return TNotifyEvent::Bind<&TMainForm::OkButtonClick>(this);
+//             return TMethod::Bind<&TMainForm::OkButtonClick>(this);
 //         return TForm::FindHandler(name);
 //     }
 //
@@ -123,9 +123,9 @@ protected:
     // The same from a form stream in memory.
     void ReadFormStream(std::span<const std::uint8_t> stream);
 
-    // The form's click handler of that name, bound to the form, or the empty event when the
-    // form has none; the base has none.
-    virtual TNotifyEvent FindHandler(const std::string& name);
+    // The form's handler of that name, bound to the form (of whatever event type its parameters
+    // fit), or no handler when the form has none of that name; the base has none.
+    virtual TMethod FindHandler(const std::string& name);
 
     // The control of that name the form owns; raises EComponentError when there is none or
     // it is not a T (T has Q_OBJECT, as every control class does).
@@ -153,6 +153,9 @@ private:
     void Loaded();
     // The window's flags and size constraints from BorderStyle, BorderIcons and the size.
     void ApplyFrame(QWidget& window) const;
+    // What the window manager is told of the frame, once the native window exists (Qt's own
+    // hints offer resizing on every frame).
+    void ApplyFrameHints(QWidget& window) const;
     void ApplyFont(QWidget& window) const;
     void WindowClosed();
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QToolTip>
 
 #include <filesystem>
 
@@ -16,6 +17,18 @@ using Commands = ProgramTest;
 
 const QString ListIndexError = "List index out of bounds.";
 const QString CannotOpen = "Cannot open file c:\\tolmar\\ruvo.dat.";
+
+// The entry field's notice of a refused character, named as given.
+QString Cannot(const QString& character)
+{
+    return character + " cannot be kept in the phone list file.";
+}
+
+// The tooltip on the screen; empty when none shows.
+QString Tooltip()
+{
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
 
 } // namespace
 
@@ -201,8 +214,10 @@ TEST_F(Commands, AddToAFullListShowsTheErrorAndLosesNothing)
 }
 
 // What the list file cannot keep cannot get into the entry field, typed or pasted; an edit that
-// would bring it in is refused whole, and the rest of the typing goes on.
-TEST_F(Commands, TheEntryFieldRefusesWhatTheListFileCannotKeep)
+// would bring it in is refused whole, the text staying as it was, and the field says at once
+// which character it refused; the rest of the typing goes on. (Clicking into the field takes
+// down any tooltip, so each look sees only what the edit showed.)
+TEST_F(Commands, TheEntryFieldRefusesWhatTheListFileCannotKeepAndSaysSo)
 {
     Start();
     TypeIntoEntry(QString::fromUtf8("Ren\u00e9e \u03a9 \u20ac"));
@@ -210,18 +225,50 @@ TEST_F(Commands, TheEntryFieldRefusesWhatTheListFileCannotKeep)
               "Ren\xe9"
               "e  \x80")
         << "the Greek letter is refused, the rest typed";
+    EXPECT_EQ(Tooltip(), Cannot("\"\u03a9\""));
+
+    struct Typed {
+        QString Text;
+        std::string Kept; // the field's text afterwards
+        QString Notice;
+    };
+    const std::vector<Typed> typing = {
+        {QString::fromUtf8("\u0141"), "", Cannot("\"\u0141\"")},
+        {QString::fromUtf8("\u00f3d"),
+         "\xf3"
+         "d",
+         {}},
+        {QString::fromUtf8("\u017a"),
+         "\xf3"
+         "d",
+         Cannot("\"\u017a\"")},
+        {" office",
+         "\xf3"
+         "d office",
+         {}},
+    };
+    TypeIntoEntry("");
+    for (const Typed& typed : typing) {
+        SCOPED_TRACE(typed.Text.toStdString());
+        TypeAtEndOfEntry(typed.Text);
+        EXPECT_EQ(FForm->Edit1->Text(), typed.Kept);
+        EXPECT_EQ(Tooltip(), typed.Notice);
+    }
 
     struct Paste {
         QString Text;
         bool Taken;
+        QString Notice;
     };
     const std::vector<Paste> pastes = {
-        {"two\nlines", false},
-        {"cr\rhere", false},
-        {QString("ctrl") + QChar(0x1a) + "z", false},
-        {QString("zero") + QChar(0) + "char", false},
-        {QString::fromUtf8("\u4e2d\u6587"), false},
-        {"tab\tfine", true},
+        {"two\nlines", false, Cannot("a line break")},
+        {"cr\rhere", false, Cannot("a line break")},
+        {QString("ctrl") + QChar(0x1a) + "z", false, Cannot("Ctrl+Z")},
+        {QString("zero") + QChar(0) + "char", false, Cannot("a zero character")},
+        {QString::fromUtf8("\u4e2d\u6587"), false, Cannot("\"\u4e2d\"")},
+        {QString::fromUtf8("smile \U0001F600"), false, Cannot(QString::fromUtf8("\"\U0001F600\""))},
+        {QString::fromUtf8("zero\u200bwidth"), false, Cannot("U+200B")},
+        {"tab\tfine", true, {}},
     };
     for (const Paste& paste : pastes) {
         SCOPED_TRACE(paste.Text.toStdString());
@@ -231,5 +278,29 @@ TEST_F(Commands, TheEntryFieldRefusesWhatTheListFileCannotKeep)
         QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_V, Qt::ControlModifier);
         const std::string expected = paste.Taken ? "kept" + paste.Text.toStdString() : "kept";
         EXPECT_EQ(FForm->Edit1->Text(), expected);
+        EXPECT_EQ(Tooltip(), paste.Notice);
     }
+}
+
+// An entry keeps its first 255 characters: the field takes more, and says so while it holds
+// more; an add still cuts.
+TEST_F(Commands, TheEntryFieldSaysWhileItHoldsMoreThanAnEntryKeeps)
+{
+    const QString onlyTheFirst = "Only the first 255 characters are kept.";
+    Start();
+    TypeIntoEntry(QString(255, 'x'));
+    EXPECT_EQ(Tooltip(), "");
+    TypeAtEndOfEntry("y");
+    EXPECT_EQ(FForm->Edit1->Text(), std::string(255, 'x') + "y");
+    EXPECT_EQ(Tooltip(), onlyTheFirst);
+
+    QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_Backspace);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << "taken down at 255 characters";
+
+    TypeAtEndOfEntry("");
+    QApplication::clipboard()->setText("zz");
+    QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Tooltip(), onlyTheFirst);
+    Click(FForm->Button3);
+    EXPECT_EQ(Entries(), std::vector<std::string>{std::string(255, 'x')});
 }

@@ -1,72 +1,188 @@
-// The window as a person sees it: where each control sits, what it says, the frame, the font,
-// the order Tab walks and what Enter does.
+// The window as a person sees it: the window and each control as the stored form describes
+// them (where each sits, what it says, the frame, the font), what a screen reader names, the
+// order Tab walks and what Enter does.
 
 #include "tests/app/ProgramFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using WindowLayout = ProgramTest;
 
-struct ControlLayout {
+// A control as the stored form describes it.
+struct StoredControl {
     TWinControl* Control;
-    QRect Geometry;
+    const char* Name;
+    const char* Class;
+    QRect Bounds;
     QString Caption; // a button's; empty for the others
+    int TabOrder;
+    TNotifyEvent OnClick; // a button's
 };
 
 } // namespace
 
-TEST_F(WindowLayout, EveryControlSitsWhereDesignedWithItsCaptionAndTheWindowsFont)
+// The window built from the embedded form description, checked against the description's
+// tables value by value: changing any one value in TForm1.form fails here.
+TEST_F(WindowLayout, TheWindowIsWhatItsStoredFormDescribes)
 {
     Start();
-    const std::vector<ControlLayout> layout = {
-        {FForm->quorvel1, {8, 8, 273, 161}, {}},
-        {FForm->Button2, {312, 48, 113, 25}, "Sort Descending"},
-        {FForm->Button1, {312, 8, 113, 25}, "Sort Ascending"},
-        {FForm->Edit1, {288, 128, 265, 22}, {}},
-        {FForm->Button3, {320, 96, 105, 25}, "add a string"},
-        {FForm->Button4, {448, 8, 105, 25}, "delete selected"},
-        {FForm->Button5, {448, 48, 105, 25}, "load list"},
+    QWidget* window = FForm->Handle();
+
+    // The window: a plain top-level window with a dialog frame, fixed in size, placed by the
+    // system; Left and Top are stored all the same.
+    EXPECT_EQ(FForm->Name(), "Form1");
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_FALSE(window->inherits("QDialog"));
+    EXPECT_EQ(window->windowTitle(), "phone list");
+    EXPECT_EQ(window->size(), QSize(573, 175));
+    EXPECT_EQ(FForm->BorderStyle(), bsDialog);
+    EXPECT_EQ(FForm->BorderIcons(), biSystemMenu | biMinimize);
+    EXPECT_EQ(window->minimumSize(), QSize(573, 175));
+    EXPECT_EQ(window->maximumSize(), QSize(573, 175));
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << "a dialog frame shows the system menu only";
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    window->resize(800, 400);
+    EXPECT_EQ(window->size(), QSize(573, 175));
+    EXPECT_EQ(std::make_pair(FForm->Left(), FForm->Top()), std::make_pair(1, 100));
+    EXPECT_EQ(FForm->Position(), poDefault);
+    EXPECT_FALSE(window->testAttribute(Qt::WA_Moved)) << "the system chooses the window's position";
+    EXPECT_EQ(FForm->Font().Name(), "Arial");
+    EXPECT_EQ(FForm->Font().Height(), -12);
+    EXPECT_EQ(FForm->Font().Color(), clWindowText);
+    EXPECT_EQ(FForm->Font().Style(), 0);
+    EXPECT_EQ(FForm->PixelsPerInch(), 96);
+    EXPECT_EQ(FForm->TextHeight(), 15);
+    EXPECT_FALSE(FForm->Scaled());
+
+    // The controls, in creation order, each in the window's font and the theme's colours.
+    const std::vector<StoredControl> controls = {
+        {FForm->quorvel1, "quorvel1", "TQuorvel", {8, 8, 273, 161}, {}, 0, {}},
+        {FForm->Button2,
+         "Button2",
+         "TButton",
+         {312, 48, 113, 25},
+         "Sort Descending",
+         1,
+         TNotifyEvent::Bind<&TForm1::Button2Click>(FForm)},
+        {FForm->Button1,
+         "Button1",
+         "TButton",
+         {312, 8, 113, 25},
+         "Sort Ascending",
+         2,
+         TNotifyEvent::Bind<&TForm1::Button1Click>(FForm)},
+        {FForm->Edit1, "Edit1", "TEdit", {288, 128, 265, 22}, {}, 3, {}},
+        {FForm->Button3,
+         "Button3",
+         "TButton",
+         {320, 96, 105, 25},
+         "add a string",
+         4,
+         TNotifyEvent::Bind<&TForm1::Button3Click>(FForm)},
+        {FForm->Button4,
+         "Button4",
+         "TButton",
+         {448, 8, 105, 25},
+         "delete selected",
+         5,
+         TNotifyEvent::Bind<&TForm1::Button4Click>(FForm)},
+        {FForm->Button5,
+         "Button5",
+         "TButton",
+         {448, 48, 105, 25},
+         "load list",
+         6,
+         TNotifyEvent::Bind<&TForm1::Button5Click>(FForm)},
     };
-    for (const ControlLayout& control : layout) {
-        SCOPED_TRACE(control.Control->Name());
+    std::vector<std::string> created, stored;
+    for (const TWinControl* control : FForm->findChildren<TWinControl*>(QString(), Qt::FindDirectChildrenOnly))
+        created.push_back(control->Name());
+    for (const StoredControl& control : controls)
+        stored.push_back(control.Name);
+    EXPECT_EQ(created, stored);
+    for (const StoredControl& control : controls) {
+        SCOPED_TRACE(control.Name);
+        EXPECT_EQ(control.Control->Name(), control.Name);
+        EXPECT_STREQ(control.Control->metaObject()->className(), control.Class);
         QWidget* widget = control.Control->Handle();
-        EXPECT_EQ(widget->parentWidget(), FForm->Handle());
-        EXPECT_EQ(widget->geometry(), control.Geometry);
+        EXPECT_EQ(widget->parentWidget(), window);
+        EXPECT_EQ(widget->geometry(), control.Bounds);
         EXPECT_TRUE(widget->isVisible());
-        if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            EXPECT_EQ(button->text(), control.Caption);
-            EXPECT_FALSE(button->isDefault());
-            EXPECT_FALSE(button->autoDefault());
+        EXPECT_EQ(control.Control->TabOrder(), control.TabOrder);
+        if (const auto* button = qobject_cast<TButton*>(control.Control)) {
+            EXPECT_EQ(button->OnClick(), control.OnClick);
+            const auto* pushButton = static_cast<QPushButton*>(widget);
+            EXPECT_EQ(pushButton->text(), control.Caption);
+            EXPECT_FALSE(pushButton->isDefault());
+            EXPECT_FALSE(pushButton->autoDefault());
         }
         const QFontInfo font(widget->font());
         EXPECT_EQ(font.pixelSize(), 12);
         EXPECT_TRUE(font.family() == "Arial" || font.family() == "Liberation Sans") << font.family().toStdString();
+        EXPECT_FALSE(font.bold() || font.italic() || font.underline() || font.strikeOut());
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            EXPECT_EQ(widget->palette().color(role), QApplication::palette(widget).color(role)) << "role " << role;
     }
     // Nothing else: no menu, no further control.
-    EXPECT_EQ(FForm->Handle()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), layout.size());
+    EXPECT_EQ(window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), controls.size());
+
+    // The list box: rows 15 pixels high, the system's sorting off, no comparison stored.
+    TQuorvel* list = FForm->quorvel1;
+    EXPECT_EQ(list->ItemHeight(), 15);
+    list->Items().Add("row");
+    const auto* view = static_cast<QListView*>(list->Handle());
+    EXPECT_EQ(view->visualRect(view->model()->index(0, 0)).height(), 15);
+    EXPECT_FALSE(list->Sorted());
+    EXPECT_FALSE(list->OnCompare());
+    // Every creation of its window sets About to the version, so the stored value is read off a
+    // form whose window was never made.
+    const TForm1 unshown(nullptr);
+    ASSERT_FALSE(unshown.quorvel1->HandleAllocated());
+    EXPECT_EQ(unshown.quorvel1->About(), 0.99);
 }
 
-TEST_F(WindowLayout, TheWindowHasItsCaptionAndClientSizeAndCannotBeResizedOrMaximized)
+// What a screen reader finds in the window: every control has a name, the list and the entry
+// field the program's, each button its caption.
+TEST_F(WindowLayout, AScreenReaderCanNameEveryControl)
 {
     Start();
-    QWidget* window = FForm->Handle();
-    EXPECT_TRUE(window->isWindow());
-    EXPECT_EQ(window->windowTitle(), "phone list");
-    EXPECT_EQ(window->size(), QSize(573, 175));
-    EXPECT_EQ(window->minimumSize(), QSize(573, 175));
-    EXPECT_EQ(window->maximumSize(), QSize(573, 175));
-    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowSystemMenuHint);
-    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
-
-    window->resize(800, 400);
-    EXPECT_EQ(window->size(), QSize(573, 175));
+    const std::map<QString, QAccessible::Role> expected = {
+        {"phone list", QAccessible::List},
+        {"new entry", QAccessible::EditableText},
+        {"Sort Descending", QAccessible::PushButton},
+        {"Sort Ascending", QAccessible::PushButton},
+        {"add a string", QAccessible::PushButton},
+        {"delete selected", QAccessible::PushButton},
+        {"load list", QAccessible::PushButton},
+    };
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm->Handle());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->text(QAccessible::Name), "phone list");
+    std::map<QString, QAccessible::Role> found;
+    for (int i = 0; i < window->childCount(); ++i) {
+        const QAccessibleInterface* control = window->child(i);
+        const QString name = control->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << "a control of role " << control->role() << " has no name";
+        found.emplace(name, control->role());
+    }
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(WindowLayout, TabWalksTheControlsInTabOrderAndComesRound)
@@ -93,6 +209,18 @@ TEST_F(WindowLayout, EnterInTheEntryFieldTriggersNothing)
     EXPECT_TRUE(FBoxes.empty());
     EXPECT_EQ(FForm->Edit1->Text(), "Anna 1234");
     EXPECT_TRUE(FForm->Handle()->isVisible());
+}
+
+TEST_F(WindowLayout, EnterOnTheFocusedButtonClicksIt)
+{
+    Start();
+    TypeIntoEntry("Anna 1234");
+    QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), FForm->Button3->Handle()) << "Tab leads from the entry to \"add a string\"";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Anna 1234"});
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Anna 1234"}));
+    EXPECT_EQ(QApplication::focusWidget(), FForm->Button3->Handle()) << "the focus stays on the button";
 }
 
 // The icon resource is a Windows icon file: its directory entry gives size, colours and depth.

@@ -4,6 +4,7 @@
 #include "tools/formconv/FormText.h"
 
 #include "tests/support/ExpectError.h"
+#include "tests/support/ItemContents.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,33 @@ struct TPlainForm : TForm {
         ReadFormStream(ConvertFormText(description));
     }
     using TForm::FindControl;
+};
+
+// The same with handlers a description can bind: a comparison and a click handler.
+struct TCompareForm : TForm {
+    explicit TCompareForm(std::string_view description) : TForm(nullptr)
+    {
+        RegisterQuorvel();
+        ReadFormStream(ConvertFormText(description));
+    }
+    using TForm::FindControl;
+
+    // Shorter texts first.
+    void CompareLengths(TWinControl*, const std::string& S1, const std::string& S2, int& leg)
+    {
+        leg = static_cast<int>(S1.size()) - static_cast<int>(S2.size());
+    }
+    void ButtonClick(TWinControl*) {}
+
+protected:
+    TMethod FindHandler(const std::string& name) override
+    {
+        if (name == "CompareLengths")
+            return TMethod::Bind<&TCompareForm::CompareLengths>(this);
+        if (name == "ButtonClick")
+            return TMethod::Bind<&TCompareForm::ButtonClick>(this);
+        return TForm::FindHandler(name);
+    }
 };
 
 } // namespace
@@ -42,4 +70,36 @@ TEST(QuorvelClass, OnlyItsOwnAndTheListBoxPropertiesAreKnown)
 {
     EXPECT_THROW_MSG(TPlainForm form("Form1: TForm { quorvel1: TQuorvel { Caption = \"x\" } }"), EReadError,
                      "Error reading quorvel1.Caption: Property Caption does not exist");
+}
+
+TEST(QuorvelClass, AStoredOnCompareIsBoundToTheFormsHandlerOfThatName)
+{
+    TCompareForm form("Form1: TForm { quorvel1: TQuorvel { OnCompare = CompareLengths } }");
+    TQuorvel* quorvel1 = form.FindControl<TQuorvel>("quorvel1");
+    EXPECT_EQ(quorvel1->OnCompare(), TCompareItemsEvent::Bind<&TCompareForm::CompareLengths>(&form));
+    EXPECT_FALSE(quorvel1->Sorted());
+
+    // It is the list's comparison: assigned again, it sorts by it.
+    Fill(quorvel1->Items(), {"ccc", "a", "bb"});
+    quorvel1->SetOnCompare(quorvel1->OnCompare());
+    EXPECT_EQ(Texts(quorvel1->Items()), (std::vector<std::string>{"a", "bb", "ccc"}));
+}
+
+TEST(QuorvelClass, AStoredEventNamesAHandlerOfItsOwnParameters)
+{
+    const struct {
+        const char* Description;
+        const char* Message;
+    } cases[] = {
+        {"Form1: TForm { quorvel1: TQuorvel { OnCompare = CompareNames } }",
+         "Error reading quorvel1.OnCompare: Handler CompareNames not found"},
+        {"Form1: TForm { quorvel1: TQuorvel { OnCompare = ButtonClick } }",
+         "Error reading quorvel1.OnCompare: Handler ButtonClick does not fit this event"},
+        {"Form1: TForm { quorvel1: TQuorvel { OnCompare = \"CompareLengths\" } }",
+         "Error reading quorvel1.OnCompare: Invalid property value"},
+        {"Form1: TForm { Button1: TButton { OnClick = CompareLengths } }",
+         "Error reading Button1.OnClick: Handler CompareLengths does not fit this event"},
+    };
+    for (const auto& [description, message] : cases)
+        EXPECT_THROW_MSG(TCompareForm form(description), EReadError, message);
 }

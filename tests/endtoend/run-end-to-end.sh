@@ -2,6 +2,7 @@
 # The end-to-end test: starts the built phone list program on a real X server (Xvfb) and uses
 # it as a person would, through X input events: it types entries, clicks the buttons and the
 # list, answers the error box and closes the window. After each step it checks the list file.
+# It also checks what the window tells the window manager of its frame.
 #
 # Usage: run-end-to-end.sh PHONELIST CLOSE-WINDOW
 set -euo pipefail
@@ -24,6 +25,17 @@ step="start-up"
 printf 'Zed 1\r\n' >"$list"
 
 start_program "$phonelist"
+
+# A dialog frame: moved and closed, never resized, minimised or maximised. The Motif hints are
+# flags (functions 0x1, decorations 0x2), functions (resize 0x2, move 0x4, minimise 0x8,
+# maximise 0x10, close 0x20) and decorations (border 0x2, resize handle 0x4, title 0x8, menu
+# 0x10, minimise 0x20, maximise 0x40).
+step="the window's frame"
+hints=$(window_property _MOTIF_WM_HINTS)
+[[ $hints == "0x3, 0x24, 0x1a, 0x0, 0x0" ]] || fail "the frame's Motif hints are \"$hints\""
+size_hints=$(window_property WM_NORMAL_HINTS)
+[[ $size_hints == *"minimum size: 573 by 175"* && $size_hints == *"maximum size: 573 by 175"* ]] ||
+  fail "the window's size hints are: $size_hints"
 
 step="add after start-up"
 type_entry "Bob 222"

@@ -10,6 +10,7 @@
 #                  starts the program (output to $work/app.log), waits for its window "phone
 #                  list" and sets app_pid and window
 #   click X Y, type_entry TEXT, click_* (the window's controls)
+#   window_property NAME   the value of $window's X property NAME as xprop prints it
 #   answer_box CAPTION KEY   waits for the message box of that caption, presses the key in it
 #                  and waits until the box has gone
 #   expect_list LINE..., expect_unchanged_list LINE...   on the list file $list
@@ -66,6 +67,10 @@ type_entry() {
   click 420 139
   xdotool key ctrl+a
   xdotool type --delay 15 "$1"
+}
+
+window_property() {
+  xprop -id "$window" "$1" | sed -e "1s/^$1([A-Z_]*)\( = \|:\)//"
 }
 
 answer_box() {

@@ -2,13 +2,18 @@
 
 #include "platform/application/TApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,28 @@ void Paste(QWidget* widget, const QString& text)
     QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
 }
 
+// What the entry field reports, with the field's text at each report.
+struct TEditReports {
+    explicit TEditReports(TEdit* edit) : Edit(edit) {}
+
+    TEdit* Edit;
+    std::vector<char32_t> Refused;
+    std::vector<std::string> TextsAtRefusal;
+    std::vector<std::string> TextsAtChange;
+
+    void Refuse(TWinControl* Sender, char32_t Character)
+    {
+        EXPECT_EQ(Sender, Edit);
+        Refused.push_back(Character);
+        TextsAtRefusal.push_back(Edit->Text());
+    }
+    void Change(TWinControl* Sender)
+    {
+        EXPECT_EQ(Sender, Edit);
+        TextsAtChange.push_back(Edit->Text());
+    }
+};
+
 class TEditInput : public testing::Test {
 protected:
     void SetUp() override
@@ -39,49 +66,95 @@ protected:
         edit = form.Edit1->Handle();
         edit->setFocus();
         form.Edit1->SetText("ab");
+        form.Edit1->SetOnRefuse(TRefuseEvent::Bind<&TEditReports::Refuse>(&reports));
+        form.Edit1->SetOnChange(TNotifyEvent::Bind<&TEditReports::Change>(&reports));
     }
 
     TFixtureForm form{nullptr};
     QWidget* edit = nullptr;
+    TEditReports reports{form.Edit1};
 };
 
-// What the list file cannot keep, each alone and inside otherwise good text; pasted, the
-// whole paste is refused.
-const QString Refused[] = {
-    QStringLiteral("\r"),           QStringLiteral("\n"),   QStringLiteral("\x1A"),    QString(QChar(u'\0')),
-    QStringLiteral("x\r\ny"),       QString::fromUtf8("Ω"), QString::fromUtf8("日本"), QString::fromUtf8("a😀"),
-    QString::fromUtf8("Name Łódź"), // Ł and ź are not in the code page
+// What the list file cannot keep, each alone and inside otherwise good text: typed, what is
+// kept and each refused character as the field reports it (a control character typed is no
+// text, so not an edit at all); pasted, the whole paste is refused and the field reports its
+// first refused character.
+struct RefusedText {
+    QString Text;
+    std::string KeptTyped;
+    std::u32string RefusedTyped;
+    char32_t RefusedPasted;
+};
+const RefusedText Refused[] = {
+    {QStringLiteral("\r"), "", U"", U'\r'},
+    {QStringLiteral("\n"), "", U"", U'\n'},
+    {QStringLiteral("\x1A"), "", U"", U'\x1A'},
+    {QString(QChar(u'\0')), "", U"", U'\0'},
+    {QStringLiteral("x\r\ny"), "xy", U"", U'\r'},
+    {QString::fromUtf8("Ω"), "", U"Ω", U'Ω'},
+    {QString::fromUtf8("日本"), "", U"日本", U'日'},
+    {QString::fromUtf8("a😀"), "a", U"😀", U'😀'},
+    {QString::fromUtf8("Name Łódź"),
+     "Name \xF3"
+     "d",
+     U"Łź", U'Ł'}, // Ł and ź are not in the code page
 };
 
 } // namespace
 
-// Typed, each character is taken or refused on its own.
+// Typed, each character is taken or refused on its own; each refusal is reported while the
+// text is still what it was before it.
 TEST_F(TEditInput, RefusesTypedCharactersTheListFileCannotKeep)
 {
-    const std::string kept[] = {"",
-                                "",
-                                "",
-                                "",
-                                "xy",
-                                "",
-                                "",
-                                "a",
-                                "Name \xF3"
-                                "d"};
-    static_assert(std::size(kept) == std::size(Refused));
-    for (std::size_t i = 0; i < std::size(Refused); ++i) {
+    for (const RefusedText& refused : Refused) {
+        SCOPED_TRACE(refused.Text.toStdString());
         form.Edit1->SetText("ab");
-        Type(edit, Refused[i]);
-        EXPECT_EQ(form.Edit1->Text(), "ab" + kept[i]) << Refused[i].toStdString();
+        reports = TEditReports(form.Edit1);
+        for (const char32_t character : refused.Text.toUcs4()) {
+            const std::string before = form.Edit1->Text();
+            const std::size_t reported = reports.Refused.size();
+            Type(edit, QString::fromUcs4(&character, 1));
+            if (reports.Refused.size() == reported)
+                continue;
+            EXPECT_EQ(reports.Refused.back(), character);
+            EXPECT_EQ(reports.TextsAtRefusal.back(), before);
+            EXPECT_EQ(form.Edit1->Text(), before);
+        }
+        EXPECT_EQ(form.Edit1->Text(), "ab" + refused.KeptTyped);
+        EXPECT_EQ(std::u32string(reports.Refused.begin(), reports.Refused.end()), refused.RefusedTyped);
     }
 }
 
 TEST_F(TEditInput, RefusesAPasteHoldingACharacterTheListFileCannotKeepWhole)
 {
-    for (const QString& text : Refused) {
-        Paste(edit, text);
-        EXPECT_EQ(form.Edit1->Text(), "ab") << text.toStdString();
+    for (const RefusedText& refused : Refused) {
+        reports = TEditReports(form.Edit1);
+        Paste(edit, refused.Text);
+        EXPECT_EQ(form.Edit1->Text(), "ab") << refused.Text.toStdString();
+        EXPECT_EQ(reports.Refused, std::vector<char32_t>{refused.RefusedPasted});
+        EXPECT_EQ(reports.TextsAtRefusal, std::vector<std::string>{"ab"});
+        EXPECT_TRUE(reports.TextsAtChange.empty()) << "a refused edit changes nothing";
     }
+}
+
+// An input method's text goes through the same check.
+TEST_F(TEditInput, RefusesAnInputMethodsTextHoldingACharacterTheListFileCannotKeep)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("Łódź"));
+    QApplication::sendEvent(edit, &commit);
+    EXPECT_EQ(form.Edit1->Text(), "ab");
+    EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
+}
+
+// Every change is reported, the user's and the program's; a text set in code is never a refusal.
+TEST_F(TEditInput, ReportsEveryChangeOfTheText)
+{
+    Type(edit, QString::fromUtf8("é€"));
+    form.Edit1->SetText("ab\r");
+    form.Edit1->SetText("ab\r");
+    EXPECT_EQ(reports.TextsAtChange, (std::vector<std::string>{"ab\xE9", "ab\xE9\x80", "ab\r"}));
+    EXPECT_TRUE(reports.Refused.empty());
 }
 
 TEST_F(TEditInput, TakesEveryCodePageCharacterTypedOrPasted)
@@ -98,15 +171,43 @@ TEST_F(TEditInput, HasNoLengthLimitOfItsOwn)
     EXPECT_EQ(form.Edit1->Text().size(), 2u + 100000u);
 }
 
-TEST(TButton, AClickReachesOnClickWithTheButtonAsSender)
+// The name outlives the window: a list box whose window is made again keeps it.
+TEST(TWinControl, AnAccessibleNameIsTheWindowsNowAndAfterItIsMadeAgain)
+{
+    TFixtureForm form(nullptr);
+    form.ListBox1->SetAccessibleName("caf\xE9 names");
+    form.Show();
+    const auto name = [&] {
+        return QAccessible::queryAccessibleInterface(form.ListBox1->Handle())->text(QAccessible::Name);
+    };
+    EXPECT_EQ(name(), QString::fromUtf8("café names"));
+    const QWidget* before = form.ListBox1->Handle();
+    form.ListBox1->SetSorted(false);
+    ASSERT_NE(form.ListBox1->Handle(), before) << "the window was made again";
+    EXPECT_EQ(name(), QString::fromUtf8("café names"));
+    form.ListBox1->SetAccessibleName("names");
+    EXPECT_EQ(name(), "names");
+}
+
+TEST(TButton, AClickOrSpaceOrEnterReachesOnClickWithTheButtonAsSender)
 {
     TApplication application;
     TFixtureForm form(nullptr);
     form.Show();
-    QTest::mouseClick(form.Button1->Handle(), Qt::LeftButton);
-    QTest::keyClick(form.Button1->Handle(), Qt::Key_Space);
+    QWidget* button = form.Button1->Handle();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(button, Qt::Key_Space);
     EXPECT_EQ(form.Button1Clicks, 2);
     EXPECT_EQ(form.LastSender, form.Button1);
+
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(form.Button1Clicks, 4);
+    // Held down, Enter clicks once: the repeats click nothing. With Ctrl it is not a click.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    QApplication::sendEvent(button, &repeat);
+    QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(form.Button1Clicks, 4);
 }
 
 TEST(TButton, EnterInTheEntryFieldClicksNoButton)

@@ -56,9 +56,9 @@ void TFixtureForm::Button1Click(TWinControl* Sender)
     OnButton1Click();
 }
 
-TNotifyEvent TFixtureForm::FindHandler(const std::string& name)
+TMethod TFixtureForm::FindHandler(const std::string& name)
 {
     if (name == "Button1Click")
-        return TNotifyEvent::Bind<&TFixtureForm::Button1Click>(this);
+        return TMethod::Bind<&TFixtureForm::Button1Click>(this);
     return TForm::FindHandler(name);
 }

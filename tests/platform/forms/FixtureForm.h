@@ -33,5 +33,5 @@ public:
     using TForm::FindControl;
 
 protected:
-    TNotifyEvent FindHandler(const std::string& name) override;
+    TMethod FindHandler(const std::string& name) override;
 };

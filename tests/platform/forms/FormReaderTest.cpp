@@ -7,14 +7,17 @@
 
 #include "tests/support/ExpectError.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -179,4 +182,83 @@ TEST(TForm, ItsFontIsArialOrItsMetricTwinAtTwelvePixelsForEveryControl)
         EXPECT_EQ(font.pixelSize(), 12) << widget->metaObject()->className();
         EXPECT_TRUE(font.bold() && font.italic()) << widget->metaObject()->className();
     }
+}
+
+namespace {
+
+// A theme of a dark window with a light list, as the program's theme for the whole test.
+class DarkWindowTheme {
+public:
+    DarkWindowTheme()
+    {
+        FPalette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+        FPalette.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+        FPalette.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
+        FPalette.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+        FPalette.setColor(QPalette::Base, Qt::white);
+        FPalette.setColor(QPalette::Text, QColor(0x10, 0x10, 0x10));
+        QApplication::setPalette(FPalette);
+    }
+    // An application palette that sets no role is the platform theme's again.
+    ~DarkWindowTheme() { QApplication::setPalette(QPalette()); }
+
+    const QPalette& Palette() const { return FPalette; }
+
+private:
+    QPalette FPalette;
+};
+
+// The darkest pixel's lightness (0 to 255) on the list's first item, as the list draws it.
+int DarkestOnFirstItem(TListBox& list)
+{
+    auto* view = static_cast<QListView*>(list.Handle());
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect item = view->visualRect(view->model()->index(0, 0)) & image.rect();
+    int darkest = 255;
+    for (int y = item.top(); y <= item.bottom(); ++y)
+        for (int x = item.left(); x <= item.right(); ++x)
+            darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+    return darkest;
+}
+
+const QPalette::ColorRole TextAndGroundRoles[] = {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                                                  QPalette::Window,     QPalette::Base, QPalette::Button};
+
+} // namespace
+
+// The stored form says the system's window-text colour: every control keeps the theme's own
+// colours, so the list draws its dark text on its light ground in a dark window, and follows
+// the theme when it changes.
+TEST(TForm, TheSystemsWindowTextColourLeavesEveryControlInTheThemesColours)
+{
+    const DarkWindowTheme theme;
+    TFixtureForm form(nullptr);
+    form.ListBox1->Items().Add("WWWW MMMM");
+    form.Show();
+    for (const QWidget* widget : {form.Handle(), form.Button1->Handle(), form.Edit1->Handle(), form.ListBox1->Handle()})
+        for (const QPalette::ColorRole role : TextAndGroundRoles)
+            EXPECT_EQ(widget->palette().color(role), theme.Palette().color(role))
+                << widget->metaObject()->className() << " role " << role;
+    EXPECT_LT(DarkestOnFirstItem(*form.ListBox1), 0x60) << "the list's text is drawn in the theme's dark Text";
+
+    QPalette changed = theme.Palette();
+    changed.setColor(QPalette::Text, Qt::darkBlue);
+    QApplication::setPalette(changed);
+    QCoreApplication::processEvents(); // the change reaches the widgets as events
+    EXPECT_EQ(form.ListBox1->Handle()->palette().color(QPalette::Text), QColor(Qt::darkBlue));
+}
+
+// A colour of the form's own choosing is the text colour of every control; the grounds stay
+// the theme's.
+TEST(TForm, AColourTheFormNamesIsEveryControlsTextColour)
+{
+    const DarkWindowTheme theme;
+    TFixtureForm form(nullptr, Edited({{"Font.Color = clWindowText", "Font.Color = 255"}}));
+    form.Show();
+    for (const QWidget* widget : {form.Handle(), form.Button1->Handle(), form.Edit1->Handle(), form.ListBox1->Handle()})
+        for (const QPalette::ColorRole role : TextAndGroundRoles) {
+            const bool text = role == QPalette::WindowText || role == QPalette::Text || role == QPalette::ButtonText;
+            EXPECT_EQ(widget->palette().color(role), text ? QColor(Qt::red) : theme.Palette().color(role))
+                << widget->metaObject()->className() << " role " << role;
+        }
 }

@@ -1,0 +1,59 @@
+#include "app/EntryNotice.h"
+
+#include "platform/controls/TWinControl.h"
+#include "platform/lists/TStrings.h"
+
+#include <QApplication>
+#include <QChar>
+#include <QString>
+#include <QToolTip>
+
+namespace {
+
+// The character as the notice names it.
+QString CharacterName(char32_t character)
+{
+    switch (character) {
+    case U'\r':
+    case U'\n':
+        return QStringLiteral("a line break");
+    case U'\x1A':
+        return QStringLiteral("Ctrl+Z");
+    case U'\0':
+        return QStringLiteral("a zero character");
+    default:
+        break;
+    }
+    if (QChar::isLetterOrNumber(character) || QChar::isPunct(character) || QChar::isSymbol(character))
+        return u'"' + QString::fromUcs4(&character, 1) + u'"';
+    return QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString LengthNotice()
+{
+    return QStringLiteral("Only the first %1 characters are kept.").arg(TStrings::MaxTextLength);
+}
+
+// Shows the notice in a tooltip at the field, where its text cursor is.
+void ShowNotice(TWinControl& field, const QString& notice)
+{
+    QWidget* window = field.Handle();
+    const QRect cursor = window->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QToolTip::showText(window->mapToGlobal(cursor.center()), notice, window);
+}
+
+} // namespace
+
+void SayRefused(TWinControl& field, char32_t character)
+{
+    QApplication::beep();
+    ShowNotice(field, CharacterName(character) + QStringLiteral(" cannot be kept in the phone list file."));
+}
+
+void SayLengthKept(TWinControl& field, std::size_t length)
+{
+    if (length > TStrings::MaxTextLength)
+        ShowNotice(field, LengthNotice());
+    else if (QToolTip::isVisible() && QToolTip::text() == LengthNotice())
+        QToolTip::hideText();
+}

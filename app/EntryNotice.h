@@ -1,0 +1,17 @@
+#pragma once
+// What the entry field tells the user in a tooltip at the field: which character it refused
+// because the list file cannot keep it (with a beep), and, while its text is longer than an
+// entry keeps, that only the first 255 characters are kept.
+
+#include <cstddef>
+
+class TWinControl;
+
+// «"Ł" cannot be kept in the phone list file.» at the field, with a beep. CR and LF are named
+// "a line break", U+001A "Ctrl+Z" and U+0000 "a zero character"; a character that shows
+// nothing on its own (a space, a mark, a format character) is named by its code, as U+200B.
+void SayRefused(TWinControl& field, char32_t character);
+
+// «Only the first 255 characters are kept.» at the field while a text of that length is longer
+// than an entry keeps; taken down again once it is not.
+void SayLengthKept(TWinControl& field, std::size_t length);

@@ -1,6 +1,5 @@
 #include "app/TForm1.h"
 
-#include "app/ListFile.h"
 #include "platform/text/Lstrcmp.h"
 
 TForm1* Form1 = nullptr;
@@ -15,6 +14,7 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     Button3 = FindControl<TButton>("Button3");
     Button4 = FindControl<TButton>("Button4");
     Button5 = FindControl<TButton>("Button5");
+    SetOnCloseQuery(TCloseQueryEvent::Bind<&TForm1::FormCloseQuery>(this));
 }
 
 TNotifyEvent TForm1::FindHandler(const std::string& name)
@@ -45,7 +45,7 @@ void TForm1::Button2Click(TWinControl*)
 void TForm1::Button3Click(TWinControl*)
 {
     quorvel1->Items().Add(Edit1->Text().substr(0, TStrings::MaxTextLength));
-    WriteListFile(quorvel1->Items(), ListFilePath);
+    SavedList.Save(quorvel1->Items());
 }
 
 void TForm1::Button4Click(TWinControl*)
@@ -56,12 +56,17 @@ void TForm1::Button4Click(TWinControl*)
     // command before the file is written.
     if (quorvel1->Selected(i))
         quorvel1->Items().Delete(i);
-    WriteListFile(quorvel1->Items(), ListFilePath);
+    SavedList.Save(quorvel1->Items());
 }
 
 void TForm1::Button5Click(TWinControl*)
 {
-    ReadListFile(quorvel1->Items(), ListFilePath);
+    SavedList.Load(quorvel1->Items());
+}
+
+void TForm1::FormCloseQuery(TWinControl*, bool& CanClose)
+{
+    CanClose = SavedList.CanClose();
 }
 
 void TForm1::CompareDescending(TWinControl*, const std::string& S1, const std::string& S2, int& leg)

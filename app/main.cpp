@@ -8,10 +8,12 @@
 
 #include "app/ListDrive.h"
 #include "app/ListFile.h"
+#include "app/ListLock.h"
 #include "app/StartUp.h"
 #include "app/TForm1.h"
 #include "platform/application/TApplication.h"
 #include "platform/files/DosPath.h"
+#include "platform/files/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -66,8 +68,12 @@ int main(int argc, char** argv)
                      "to run it on a virtual one: xvfb-run -a phonelist\n");
         return 1;
     }
+    MakeFileSizeLimitAnError();
     QApplication qtApplication(argc, argv);
     TApplication application;
+    TListLock lock;
+    if (!OpenListAlone(lock))
+        return ExitListOpenElsewhere;
     StartUp();
     return Application->Run();
 }

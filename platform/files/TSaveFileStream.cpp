@@ -95,7 +95,10 @@ TSaveFileStream::TSaveFileStream(const std::string& fileName)
     FTarget = *target;
     struct stat old {};
     const bool replacing = ::stat(FTarget.constData(), &old) == 0;
-    if (replacing ? !S_ISREG(old.st_mode) || ::access(FTarget.constData(), W_OK) != 0 : errno != ENOENT)
+    // Only a regular file that may be written is replaced, and only a name that is not there is
+    // made; anything else (a FIFO, a device, what cannot be looked at) is left as it is.
+    const bool allowed = replacing ? S_ISREG(old.st_mode) && ::access(FTarget.constData(), W_OK) == 0 : errno == ENOENT;
+    if (!allowed)
         throw cannotCreate();
 
     // A new file gets the umask's bits; a replacing one is private until it has the old one's.
@@ -146,6 +149,8 @@ void TSaveFileStream::SetPermissions(unsigned permissions)
 
 void TSaveFileStream::Commit()
 {
+    // Durable before it takes the old one's name, so that the name never leads to a file that is
+    // not whole.
     if (::fsync(FHandle) != 0 || (FTemporary.isEmpty() && !NameNewFile()))
         Fail();
     const int handle = std::exchange(FHandle, -1);

@@ -11,7 +11,8 @@
 inline constexpr char DriveCVariable[] = "PHONELIST_DRIVE_C";
 
 // The host directory that stands for drive C:, or nothing when neither PHONELIST_DRIVE_C nor
-// HOME says where it is.
+// HOME says where it is, or when the variable that does is no file name in the system's
+// encoding (UTF-8).
 std::optional<QString> DriveCDirectory();
 
 // Maps drive C: onto that directory for the platform's files; without one no drive exists, and

@@ -27,14 +27,17 @@ constexpr char CtrlZ = 0x1A;
 using Window = std::array<char, BufferSize>;
 
 // Where the lines of a full window stop: right after its last line end. A CR in the window's
-// last byte does not count, as the LF of its CR LF may come first in the next window. A line
-// end in the first byte does not count either, as what follows it fills the rest of the window.
+// last byte counts only when it is the window's one line end (the line and its CR fill the
+// window), as the LF of its CR LF may come first in the next window. A line end in the first
+// byte does not count, as what follows it fills the rest of the window.
 std::size_t CutAfterLastLineEnd(const Window& window)
 {
     for (std::size_t at = BufferSize - 1; at > 0; --at) {
         if (window[at] == LF || (window[at] == CR && at < BufferSize - 1))
             return at + 1;
     }
+    if (window.back() == CR)
+        return BufferSize;
     throw EStreamError(SLineTooLong);
 }
 
@@ -92,8 +95,13 @@ void ReadListFile(TStrings& items, const std::string& path)
     TStringList lines;
     Window window;
     std::size_t carried = 0;
+    // The window before was one line ended by a CR in its last byte: an LF first in this window
+    // would make that line end CR LF, which does not fit.
+    bool crFilledTheWindow = false;
     while (true) {
         const std::size_t size = carried + file.Read(window.data() + carried, BufferSize - carried);
+        if (crFilledTheWindow && size > 0 && window[0] == LF)
+            throw EStreamError(SLineTooLong);
         // The bytes carried over were looked at in the window before.
         const char* const dataEnd = FindEither(window.data() + carried, window.data() + size, CtrlZ, '\0');
         const bool last = dataEnd != window.data() + size || size < BufferSize;
@@ -102,6 +110,7 @@ void ReadListFile(TStrings& items, const std::string& path)
         AppendLines(lines, std::string_view(window.data(), taken));
         if (last)
             break;
+        crFilledTheWindow = taken == BufferSize && window.back() == CR;
         carried = size - taken;
         std::memmove(window.data(), window.data() + taken, carried);
     }

@@ -6,9 +6,11 @@
 
 #include <string>
 
-// The folder the list file is kept in, and the list file.
+// The folder the list file is kept in, the list file, and where a list file the program could
+// not read is kept before it is replaced.
 inline constexpr char ListFolderPath[] = "c:\\tolmar";
 inline constexpr char ListFilePath[] = "c:\\tolmar\\ruvo.dat";
+inline constexpr char ListBackupPath[] = "c:\\tolmar\\ruvo.bak";
 
 // Replaces the file at path (a DOS path) with the items, as a whole: when this fails, the file
 // is as it was before. EFCreateError when the file cannot be created, EWriteError when it
@@ -18,6 +20,7 @@ void WriteListFile(const TStrings& items, const std::string& path);
 // Replaces the items with the lines of the file at path (a DOS path), each with data value 0.
 // A line ends at CR LF, CR or LF; a line keeps its first 255 bytes; the data ends at the end of
 // the file or at the first Ctrl-Z or zero byte. When this fails the items are as they were:
-// EFOpenError when the file cannot be opened, EStreamError "Line too long" for a line longer
-// than the reading window, EOutOfResources when the file has more lines than a list holds.
+// EFOpenError when the file cannot be opened (or is no regular file), EReadError when it cannot
+// be read, EStreamError "Line too long" for a line that does not fit the reading window with its
+// line end, EOutOfResources when the file has more lines than a list holds.
 void ReadListFile(TStrings& items, const std::string& path);

@@ -1,12 +1,8 @@
 #include "app/StartUp.h"
 
-#include "app/ListFile.h"
 #include "app/TForm1.h"
 #include "component/QuorvelClass.h"
 #include "platform/application/TApplication.h"
-#include "platform/files/DosPath.h"
-
-#include <QFileInfo>
 
 void StartUp()
 {
@@ -18,7 +14,5 @@ void StartUp()
 
 void LoadSavedList(TForm1& form)
 {
-    const std::optional<QString> file = DosPathToHost(ListFilePath);
-    if (file && QFileInfo::exists(*file))
-        ReadListFile(form.quorvel1->Items(), ListFilePath);
+    form.SavedList.LoadAtStartUp(form.quorvel1->Items());
 }

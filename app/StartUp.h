@@ -10,5 +10,6 @@ class TForm1;
 void StartUp();
 
 // Loads the list file into the window's list box when the file is there: a missing file is a
-// list that was never saved, not an error. Any other failure goes to the caller.
+// list that was never saved, not an error. Any other failure, a file that cannot be opened or
+// read included, goes to the caller.
 void LoadSavedList(TForm1& form);

@@ -1,7 +1,6 @@
 #include "app/TForm1.h"
 
 #include "app/EntryNotice.h"
-#include "app/ListFile.h"
 #include "platform/text/Lstrcmp.h"
 
 TForm1* Form1 = nullptr;
@@ -23,6 +22,8 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     // The user hears and reads what the entry field refused, and that an add cuts a long entry.
     Edit1->SetOnRefuse(TRefuseEvent::Bind<&TForm1::Edit1Refuse>(this));
     Edit1->SetOnChange(TNotifyEvent::Bind<&TForm1::Edit1Change>(this));
+    // Closing asks first while the last change could not be saved.
+    SetOnCloseQuery(TCloseQueryEvent::Bind<&TForm1::FormCloseQuery>(this));
 }
 
 TMethod TForm1::FindHandler(const std::string& name)
@@ -53,7 +54,7 @@ void TForm1::Button2Click(TWinControl*)
 void TForm1::Button3Click(TWinControl*)
 {
     quorvel1->Items().Add(Edit1->Text().substr(0, TStrings::MaxTextLength));
-    WriteListFile(quorvel1->Items(), ListFilePath);
+    SavedList.Save(quorvel1->Items());
 }
 
 void TForm1::Button4Click(TWinControl*)
@@ -64,12 +65,17 @@ void TForm1::Button4Click(TWinControl*)
     // command before the file is written.
     if (quorvel1->Selected(i))
         quorvel1->Items().Delete(i);
-    WriteListFile(quorvel1->Items(), ListFilePath);
+    SavedList.Save(quorvel1->Items());
 }
 
 void TForm1::Button5Click(TWinControl*)
 {
-    ReadListFile(quorvel1->Items(), ListFilePath);
+    SavedList.Load(quorvel1->Items());
+}
+
+void TForm1::FormCloseQuery(TWinControl*, bool& CanClose)
+{
+    CanClose = SavedList.CanClose();
 }
 
 void TForm1::Edit1Refuse(TWinControl*, char32_t Character)

@@ -1,8 +1,10 @@
 #pragma once
 // The phone list window: the sorting list box quorvel1, an entry field and the five buttons
 // whose click handlers are the program's commands. The window, its controls and their
-// properties come from the stored form description TFORM1 (TForm1.form).
+// properties come from the stored form description TFORM1 (TForm1.form); the window's question
+// before closing is bound here.
 
+#include "app/SavedList.h"
 #include "component/TQuorvel.h"
 #include "platform/controls/TButton.h"
 #include "platform/controls/TEdit.h"
@@ -41,9 +43,14 @@ public:
     void Edit1Refuse(TWinControl* Sender, char32_t Character);
     // The entry field's text changed: says at the field when it is longer than an entry keeps.
     void Edit1Change(TWinControl* Sender);
+    // Before the window closes: asks first when the last save failed.
+    void FormCloseQuery(TWinControl* Sender, bool& CanClose);
 
     // The descending order: the locale comparison with the two texts swapped.
     void CompareDescending(TWinControl* Control, const std::string& S1, const std::string& S2, int& leg);
+
+    // The list file, as the commands load and save it.
+    TSavedList SavedList;
 
 protected:
     TMethod FindHandler(const std::string& name) override;

@@ -5,10 +5,12 @@
 #include "app/CommandLine.h"
 #include "app/ListDrive.h"
 #include "app/ListFile.h"
+#include "app/ListLock.h"
 #include "app/StartUp.h"
 #include "app/WindowSystem.h"
 #include "platform/application/TApplication.h"
 #include "platform/files/DosPath.h"
+#include "platform/files/FileSizeLimit.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -56,10 +58,15 @@ int main(int argc, char** argv)
         break;
     }
 
+    // A file size limit makes a save fail with "Stream write error" instead of ending the program.
+    MakeFileSizeLimitAnError();
     const std::unique_ptr<QApplication> qtApplication = OpenWindowSystem(argc, argv, commandLine);
     if (!qtApplication)
         return ExitNoWindow;
     TApplication application;
+    TListLock lock;
+    if (!OpenListAlone(lock))
+        return ExitListInUse;
     StartUp();
     return Application->Run();
 }

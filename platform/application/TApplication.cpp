@@ -97,22 +97,24 @@ void TApplication::ShowException(const std::exception& error)
     MessageBox(std::string(error.what()) + ".", FTitle, QMessageBox::Critical);
 }
 
-void TApplication::MessageBox(const std::string& text, const std::string& caption, QMessageBox::Icon icon)
+QMessageBox::StandardButton TApplication::MessageBox(const std::string& text, const std::string& caption,
+                                                     QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton)
 {
-    const TMessageBoxRequest request{AnsiToUnicode(caption), AnsiToUnicode(text), icon, QMessageBox::Ok};
-    if (FMessageBoxHook) {
-        FMessageBoxHook(request);
-        return;
-    }
+    const TMessageBoxRequest request{AnsiToUnicode(caption), AnsiToUnicode(text), icon, buttons, defaultButton};
+    if (FMessageBoxHook)
+        return FMessageBoxHook(request);
     const QPointer<QWidget> active = QApplication::activeWindow();
     QMessageBox box(request.Icon, request.Caption, request.Text, request.Buttons, active);
+    box.setDefaultButton(request.DefaultButton);
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
     if (active)
         active->activateWindow();
+    return chosen;
 }
 
-void TApplication::SetMessageBoxHook(std::function<void(const TMessageBoxRequest&)> hook)
+void TApplication::SetMessageBoxHook(TMessageBoxHook hook)
 {
     FMessageBoxHook = std::move(hook);
 }

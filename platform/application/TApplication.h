@@ -33,6 +33,8 @@ struct TMessageBoxRequest {
     QString Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+    // The button that Enter chooses.
+    QMessageBox::StandardButton DefaultButton = QMessageBox::Ok;
 };
 
 class TApplication : public QObject {
@@ -85,11 +87,17 @@ public:
     // again afterwards.
     void ShowException(const std::exception& error);
 
-    // A message box (text and caption in the ANSI code page), modal for the whole application.
-    void MessageBox(const std::string& text, const std::string& caption, QMessageBox::Icon icon);
+    // A message box (text and caption in the ANSI code page) with the buttons, of which
+    // defaultButton is the one Enter chooses; modal for the whole application. Returns the
+    // button chosen. Escape and closing the box choose the only button, or else No.
+    QMessageBox::StandardButton MessageBox(const std::string& text, const std::string& caption, QMessageBox::Icon icon,
+                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
 
-    // For tests only: message boxes go to hook instead of the screen (empty: to the screen).
-    void SetMessageBoxHook(std::function<void(const TMessageBoxRequest&)> hook);
+    // For tests only: message boxes go to hook instead of the screen (empty: to the screen),
+    // and the hook's answer is the button chosen.
+    using TMessageBoxHook = std::function<QMessageBox::StandardButton(const TMessageBoxRequest&)>;
+    void SetMessageBoxHook(TMessageBoxHook hook);
 
 private:
     // The main form's closing ends the message loop.
@@ -98,7 +106,7 @@ private:
     std::string FTitle;
     QIcon FIcon;
     TForm* FMainForm = nullptr;
-    std::function<void(const TMessageBoxRequest&)> FMessageBoxHook;
+    TMessageBoxHook FMessageBoxHook;
 };
 
 // The application object while one lives, else null.

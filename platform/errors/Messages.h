@@ -8,6 +8,7 @@ inline constexpr std::string_view SListIndexError = "List index out of bounds";
 inline constexpr std::string_view SInsertLineError = "Unable to insert a line";
 inline constexpr std::string_view SFOpenError = "Cannot open file %s";
 inline constexpr std::string_view SFCreateError = "Cannot create file %s";
+inline constexpr std::string_view SReadError = "Stream read error";
 inline constexpr std::string_view SWriteError = "Stream write error";
 inline constexpr std::string_view SLineTooLong = "Line too long";
 

@@ -4,18 +4,64 @@
 #include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
 
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsRegularFile(const struct stat& status)
+{
+    return S_ISREG(status.st_mode);
+}
+
+} // namespace
+
 TFileStream::TFileStream(const std::string& fileName)
 {
     const std::optional<QString> host = DosPathToHost(fileName);
-    if (host)
-        FFile.setFileName(*host);
-    // Unbuffered: each Read is one read of the file, moving no more than was asked for.
-    if (!host || !FFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EFOpenError(FmtLoadStr(SFOpenError, fileName));
+    const auto cannotOpen = [&] { return EFOpenError(FmtLoadStr(SFOpenError, fileName)); };
+    if (!host)
+        throw cannotOpen();
+    const QByteArray path = QFile::encodeName(*host);
+    // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may
+    // set it going. What is opened is looked at again, as the name may lead elsewhere by then;
+    // O_NONBLOCK keeps even that open from waiting.
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0 || !IsRegularFile(status))
+        throw cannotOpen();
+    FHandle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (FHandle < 0)
+        throw cannotOpen();
+    if (::fstat(FHandle, &status) != 0 || !IsRegularFile(status) || ::fcntl(FHandle, F_SETFL, 0) != 0) {
+        ::close(FHandle);
+        throw cannotOpen();
+    }
+    FPermissions = status.st_mode & 0777;
+}
+
+TFileStream::~TFileStream()
+{
+    ::close(FHandle);
 }
 
 std::size_t TFileStream::Read(char* buffer, std::size_t count)
 {
-    const qint64 read = FFile.read(buffer, static_cast<qint64>(count));
-    return read > 0 ? static_cast<std::size_t>(read) : 0;
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t read = ::read(FHandle, buffer + done, count - done);
+        if (read == 0)
+            break;
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EReadError(SReadError);
+        }
+        done += static_cast<std::size_t>(read);
+    }
+    return done;
 }

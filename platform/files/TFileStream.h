@@ -1,21 +1,28 @@
 #pragma once
-// A file opened for reading, closed when the stream goes.
-
-#include <QFile>
+// A regular file opened for reading, closed when the stream goes.
 
 #include <cstddef>
 #include <string>
 
 class TFileStream {
 public:
-    // Opens an existing file, named by its DOS path. EFOpenError "Cannot open file <fileName>"
-    // when it cannot: missing, no path on a mapped drive, a directory, or not readable.
+    // Opens an existing regular file (or a symbolic link to one), named by its DOS path, without
+    // waiting on it. EFOpenError "Cannot open file <fileName>" when it cannot: missing, no path
+    // on a mapped drive, not readable, or not a regular file (a folder, FIFO, device or socket,
+    // which is never opened at all).
     explicit TFileStream(const std::string& fileName);
+    ~TFileStream();
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
 
     // Reads up to count bytes into buffer and returns how many it read: fewer than count only at
-    // the end of the file. A read that fails counts as the end of the file.
+    // the end of the file. EReadError "Stream read error" when the file cannot be read.
     std::size_t Read(char* buffer, std::size_t count);
 
+    // The file's permission bits (rwx for owner, group and others) when it was opened.
+    unsigned Permissions() const { return FPermissions; }
+
 private:
-    QFile FFile;
+    int FHandle = -1;
+    unsigned FPermissions = 0;
 };

@@ -4,18 +4,80 @@
 #include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
 
-#include <QFileInfo>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// fsync of the directory that holds path, so that a rename into it survives a crash.
-bool SyncDirectoryOf(const QString& path)
+// As many symbolic links as the system itself follows on one path.
+constexpr int MaxLinks = 40;
+// A new file's own name is "." + the name it replaces + NameMark + RandomLength characters of
+// RandomCharacters: a hidden name of a shape nobody types.
+constexpr char NameMark[] = ".~save-";
+constexpr int RandomLength = 12;
+constexpr char RandomCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+// How many random names are tried before a save gives up.
+constexpr int NameTries = 100;
+
+QByteArray FolderOf(const QByteArray& path)
 {
-    const QByteArray directory = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int handle = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray NameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The path itself when it is no symbolic link, else where its links lead in the end (which need
+// not exist); nothing for a loop or a link that cannot be read.
+std::optional<QByteArray> FollowLinks(QByteArray path)
+{
+    for (int link = 0; link <= MaxLinks; ++link) {
+        std::array<char, PATH_MAX> target;
+        const ssize_t size = ::readlink(path.constData(), target.data(), target.size());
+        if (size < 0)
+            return errno == EINVAL || errno == ENOENT ? std::optional(path) : std::nullopt;
+        if (static_cast<std::size_t>(size) == target.size())
+            return std::nullopt;
+        const QByteArray next(target.data(), size);
+        path = next.startsWith('/') ? next : FolderOf(path) + '/' + next;
+    }
+    return std::nullopt;
+}
+
+// The host path a save of the file named by its DOS path replaces, or nothing.
+std::optional<QByteArray> SaveTarget(const std::string& fileName)
+{
+    const std::optional<QString> host = DosPathToHost(fileName);
+    return host ? FollowLinks(QFile::encodeName(*host)) : std::nullopt;
+}
+
+QByteArray NewFileName(const QByteArray& target)
+{
+    QByteArray name = FolderOf(target) + "/." + NameOf(target) + NameMark;
+    for (int i = 0; i < RandomLength; ++i)
+        name += RandomCharacters[QRandomGenerator::global()->bounded(int(sizeof RandomCharacters - 1))];
+    return name;
+}
+
+// fsync of a folder, so that a rename in it survives a crash.
+bool SyncFolder(const QByteArray& folder)
+{
+    const int handle = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0)
         return false;
     const bool synced = ::fsync(handle) == 0;
@@ -26,34 +88,120 @@ bool SyncDirectoryOf(const QString& path)
 
 TSaveFileStream::TSaveFileStream(const std::string& fileName)
 {
-    const std::optional<QString> host = DosPathToHost(fileName);
-    if (host)
-        FFile.setFileName(*host);
-    FFile.setDirectWriteFallback(false);
-    // Unbuffered: each WriteBuffer is one write of the file, and a short one is seen at once
-    // rather than in a later flush.
-    if (!host || !FFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFCreateError(FmtLoadStr(SFCreateError, fileName));
+    const auto cannotCreate = [&] { return EFCreateError(FmtLoadStr(SFCreateError, fileName)); };
+    const std::optional<QByteArray> target = SaveTarget(fileName);
+    if (!target)
+        throw cannotCreate();
+    FTarget = *target;
+    struct stat old {};
+    const bool replacing = ::stat(FTarget.constData(), &old) == 0;
+    // Only a regular file that may be written is replaced, and only a name that is not there is
+    // made; anything else (a FIFO, a device, what cannot be looked at) is left as it is.
+    const bool allowed = replacing ? S_ISREG(old.st_mode) && ::access(FTarget.constData(), W_OK) == 0 : errno == ENOENT;
+    if (!allowed)
+        throw cannotCreate();
+
+    // A new file gets the umask's bits; a replacing one is private until it has the old one's.
+    const mode_t permissions = replacing ? 0600 : 0666;
+    FHandle = ::open(FolderOf(FTarget).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
+    if (FHandle < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files: the new file has its own name from the start.
+        for (int attempt = 0; attempt < NameTries && FHandle < 0; ++attempt) {
+            FTemporary = NewFileName(FTarget);
+            FHandle = ::open(FTemporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions);
+            if (FHandle < 0 && errno != EEXIST)
+                break;
+        }
+        if (FHandle < 0)
+            FTemporary.clear();
+    }
+    if (FHandle < 0)
+        throw cannotCreate();
+    if (replacing && ::fchmod(FHandle, old.st_mode & 07777) != 0) {
+        Discard();
+        throw cannotCreate();
+    }
+}
+
+TSaveFileStream::~TSaveFileStream()
+{
+    Discard();
 }
 
 void TSaveFileStream::WriteBuffer(const char* buffer, std::size_t count)
 {
-    if (FFile.write(buffer, static_cast<qint64>(count)) != static_cast<qint64>(count))
+    while (count > 0) {
+        const ssize_t written = ::write(FHandle, buffer, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            Fail();
+        buffer += written;
+        count -= static_cast<std::size_t>(written);
+    }
+}
+
+void TSaveFileStream::SetPermissions(unsigned permissions)
+{
+    if (::fchmod(FHandle, permissions) != 0)
         Fail();
 }
 
 void TSaveFileStream::Commit()
 {
-    // commit() ignores a failed sync, so the file is synced and checked here first. Nothing is
-    // left to flush: the file is unbuffered, and each write was checked as it was made.
-    if (::fsync(FFile.handle()) != 0 || !FFile.commit())
+    // Durable before it takes the old one's name, so that the name never leads to a file that is
+    // not whole.
+    if (::fsync(FHandle) != 0 || (FTemporary.isEmpty() && !NameNewFile()))
         Fail();
-    if (!SyncDirectoryOf(FFile.fileName()))
+    const int handle = std::exchange(FHandle, -1);
+    if (::close(handle) != 0 || ::rename(FTemporary.constData(), FTarget.constData()) != 0)
+        Fail();
+    FTemporary.clear();
+    if (!SyncFolder(FolderOf(FTarget)))
         throw EWriteError(SWriteError);
+}
+
+bool TSaveFileStream::NameNewFile()
+{
+    // The unnamed file is reached through its handle's entry in /proc.
+    const QByteArray handle = "/proc/self/fd/" + QByteArray::number(FHandle);
+    for (int attempt = 0; attempt < NameTries; ++attempt) {
+        const QByteArray name = NewFileName(FTarget);
+        if (::linkat(AT_FDCWD, handle.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            FTemporary = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+void TSaveFileStream::Discard()
+{
+    if (FHandle >= 0)
+        ::close(std::exchange(FHandle, -1));
+    if (!FTemporary.isEmpty())
+        ::unlink(std::exchange(FTemporary, QByteArray()).constData());
 }
 
 void TSaveFileStream::Fail()
 {
-    FFile.cancelWriting();
+    Discard();
     throw EWriteError(SWriteError);
+}
+
+void RemoveInterruptedSaves(const std::string& fileName)
+{
+    const std::optional<QByteArray> target = SaveTarget(fileName);
+    if (!target)
+        return;
+    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(QFile::decodeName("." + NameOf(*target) + NameMark)) +
+        QStringLiteral("[%1]{%2}").arg(QString::fromLatin1(RandomCharacters)).arg(RandomLength)));
+    const QDir folder(QFile::decodeName(FolderOf(*target)));
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (leftover.match(entry.fileName()).hasMatch())
+            QFile::remove(entry.filePath());
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/forms/TForm.h"
 
+#include "platform/application/Dispatch.h"
 #include "platform/forms/FormReader.h"
 #include "platform/forms/X11Frame.h"
 #include "platform/text/CodePage.h"
@@ -13,7 +14,8 @@
 
 #include <cstdlib>
 
-// The form's window: a plain top-level widget that tells its form when it is closed.
+// The form's window: a plain top-level widget that asks its form before it closes and tells it
+// when it has.
 class TFormWindow final : public QWidget {
 public:
     explicit TFormWindow(TForm& form) : QWidget(nullptr, Qt::Window), FForm(form) {}
@@ -28,6 +30,10 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
+        if (!FForm.CloseQuery()) {
+            event->ignore();
+            return;
+        }
         QWidget::closeEvent(event);
         FForm.WindowClosed();
     }
@@ -99,6 +105,18 @@ void TForm::Close()
 {
     if (QWidget* window = AllocatedHandle())
         window->close();
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    bool answered = false;
+    Dispatch([&] {
+        if (FOnCloseQuery)
+            FOnCloseQuery(this, canClose);
+        answered = true;
+    });
+    return answered && canClose;
 }
 
 void TForm::ReadForm(std::string_view resourceName)

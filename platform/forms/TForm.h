@@ -67,6 +67,10 @@ enum TPosition {
     poDefault,  // where the window system puts it; the size stays as designed
 };
 
+// Asked before a form's window closes. CanClose is true when the handler is called; a handler
+// that sets it to false keeps the window open.
+using TCloseQueryEvent = TMethodEvent<TWinControl*, bool&>;
+
 class TForm : public TWinControl {
     Q_OBJECT
 
@@ -107,8 +111,17 @@ public:
 
     // Shows the window (creating it first) and activates it.
     void Show();
-    // Closes the window: the main form's closing ends the application's message loop.
+    // Closes the window, once CloseQuery allows it: the main form's closing ends the
+    // application's message loop.
     void Close();
+
+    // Called, through the dispatch, whenever the window is about to close: by Close or by the
+    // user (the system menu's Close, Alt+F4).
+    const TCloseQueryEvent& OnCloseQuery() const { return FOnCloseQuery; }
+    void SetOnCloseQuery(const TCloseQueryEvent& event) { FOnCloseQuery = event; }
+    // Whether the window may close: OnCloseQuery's answer, yes when it is empty, and no when it
+    // raised an error (which the error box shows).
+    bool CloseQuery();
 
 signals:
     // The window has been closed, by Close or by the user.
@@ -164,6 +177,7 @@ private:
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = poDesigned;
     TFont FFont;
+    TCloseQueryEvent FOnCloseQuery;
     int FPixelsPerInch = 96;
     int FTextHeight = 15;
     bool FScaled = true;

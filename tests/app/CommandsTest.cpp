@@ -4,6 +4,8 @@
 
 #include "tests/app/ProgramFixture.h"
 
+#include "platform/files/DosPath.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -11,12 +13,15 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Commands = ProgramTest;
 
 const QString ListIndexError = "List index out of bounds.";
-const QString CannotOpen = "Cannot open file c:\\tolmar\\ruvo.dat.";
+constexpr char CannotOpen[] = "Cannot open file c:\\tolmar\\ruvo.dat.";
 
 // The entry field's notice of a refused character, named as given.
 QString Cannot(const QString& character)
@@ -162,8 +167,9 @@ TEST_F(Commands, StartUpLoadsTheSavedListSoThatAnAddKeepsIt)
     EXPECT_EQ(ListFileBytes(), ListFileOf({"anna 1", "bernd 2", "carla 3"}));
 }
 
-// A list file that is there but cannot be read is not taken for a missing one: its error shows
-// over the window, and the program goes on with an empty list.
+// Only a list file that is not there is a list never saved. Any other that cannot be loaded,
+// whatever stands in its place or on its way, is an error that shows over the window; the
+// program goes on with an empty list, never waiting on the file.
 struct StartUpFailure {
     const char* Name;
     void (*Prepare)(ProgramTest& test);
@@ -192,9 +198,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StartUpFailure{"FolderInPlaceOfTheFile",
                        [](ProgramTest& test) { std::filesystem::create_directory(test.ListFileHostPath()); },
-                       "Cannot open file c:\\tolmar\\ruvo.dat."},
+                       CannotOpen},
         StartUpFailure{"LineLongerThanTheReadingWindow",
-                       [](ProgramTest& test) { test.WriteListFileBytes(std::string(5000, 'x')); }, "Line too long."}),
+                       [](ProgramTest& test) { test.WriteListFileBytes(std::string(5000, 'x')); }, "Line too long."},
+        StartUpFailure{"MoreLinesThanAListHolds",
+                       [](ProgramTest& test) { test.WriteListFileBytes(std::string(TStrings::MaxCount + 1, '\n')); },
+                       "Unable to insert a line."},
+        StartUpFailure{"Fifo", [](ProgramTest& test) { mkfifo(test.ListFileHostPath().c_str(), 0600); }, CannotOpen},
+        StartUpFailure{"SymlinkToDevZero",
+                       [](ProgramTest& test) { symlink("/dev/zero", test.ListFileHostPath().c_str()); }, CannotOpen},
+        StartUpFailure{"SymlinkLoop", [](ProgramTest& test) { symlink("ruvo.dat", test.ListFileHostPath().c_str()); },
+                       CannotOpen},
+        StartUpFailure{"FileInPlaceOfTheFolder",
+                       [](ProgramTest& test) {
+                           std::filesystem::remove(test.FDrive.HostPath("tolmar"));
+                           WriteBytes(test.FDrive.HostPath("tolmar"), "not a folder");
+                       },
+                       CannotOpen},
+        // A drive folder named in bytes that are no file name of this system, for one.
+        StartUpFailure{"NoDriveC", [](ProgramTest&) { MapDrive('C', QString()); }, CannotOpen}),
     [](const testing::TestParamInfo<StartUpFailure>& info) { return std::string(info.param.Name); });
 
 TEST_F(Commands, AddToAFullListShowsTheErrorAndLosesNothing)

@@ -14,6 +14,8 @@ struct Failure {
     const char* Name;
     void (*Provoke)(ProgramTest& test);
     const char* Box;
+    // After a failed load, the next add first keeps the file that could not be read, and says so.
+    bool AddKeepsTheFile = false;
 };
 
 // Tests are named by their failure; so is a failure in the test's output.
@@ -43,7 +45,7 @@ TEST_P(ErrorBox, ShowsTheMessageUnderTheProgramsTitleAndTheProgramGoesOn)
     Click(FForm->Button3);
     ASSERT_TRUE(ListFileBytes());
     EXPECT_TRUE(ListFileBytes()->ends_with("after the error\r\n"));
-    EXPECT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes.size(), GetParam().AddKeepsTheFile ? 2u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,5 +69,5 @@ INSTANTIATE_TEST_SUITE_P(
                                 test.WriteListFileBytes(std::string(5000, 'x'));
                                 test.Click(test.FForm->Button5);
                             },
-                            "Line too long."}),
+                            "Line too long.", true}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.Name); });

@@ -20,3 +20,21 @@ TEST(ListDrive, DriveCIsTheVariablesFolderOrTheUsersDataDirectory)
     environment.Set("HOME", nullptr);
     EXPECT_EQ(DriveCDirectory(), std::nullopt);
 }
+
+// A folder named in bytes that are no UTF-8 could only be turned into another folder's name:
+// there is no drive C: then, rather than a drive somewhere else.
+TEST(ListDrive, AVariableThatIsNoFileNameGivesNoDriveC)
+{
+    ScopedEnvironment environment;
+    environment.Set("HOME", "/home/someone");
+    environment.Set("XDG_DATA_HOME", nullptr);
+    environment.Set("PHONELIST_DRIVE_C", "/srv/caf\xe9");
+    EXPECT_EQ(DriveCDirectory(), std::nullopt);
+    environment.Set("PHONELIST_DRIVE_C", "/srv/caf\xc3\xa9");
+    EXPECT_EQ(DriveCDirectory(), QString::fromUtf8("/srv/caf\xc3\xa9"));
+    environment.Set("PHONELIST_DRIVE_C", nullptr);
+    environment.Set("HOME", "/home/j\xfcrgen");
+    EXPECT_EQ(DriveCDirectory(), std::nullopt);
+    environment.Set("XDG_DATA_HOME", "/data/\xff");
+    EXPECT_EQ(DriveCDirectory(), std::nullopt);
+}

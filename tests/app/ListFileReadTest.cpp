@@ -141,6 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CrAt4095LfAt4096StayOneLineEnd", Lines(4090) + Raw("abcde\r\nnext\r\n", {"abcde", "next"})},
         ReadCase{"CrAt4095AtTheEndOfTheFile", Lines(4090) + Raw("abcde\r", {"abcde"})},
         ReadCase{"LineFillingTheWindowWithItsLf", Raw(Long(4095) + "\n" + "next", {Long(255), "next"})},
+        ReadCase{"LineFillingTheWindowWithItsCr", Raw(Long(4095) + "\r" + "next", {Long(255), "next"})},
+        ReadCase{"LineFillingTheWindowWithItsCrThenAnEmptyLine",
+                 Raw(Long(4095) + "\r\r" + "next", {Long(255), "", "next"})},
+        ReadCase{"LineFillingTheWindowWithItsCrAtTheEndOfTheFile", Raw(Long(4095) + "\r", {Long(255)})},
+        ReadCase{"LineFillingTheWindowWithItsCrThenCtrlZ",
+                 Raw(Long(4095) +
+                         "\r\x1A"
+                         "\n",
+                     {Long(255)})},
         ReadCase{"CrOnlyFileOver4096Bytes", Repeated(600, "entry 0123", "\r")},
         ReadCase{"LineOver4096Bytes", Lines(100) + Raw(Long(5000) + "\r\nafter"), "Line too long",
                  &typeid(EStreamError)},

@@ -32,6 +32,11 @@ ProgramTest::ProgramTest()
     FApplication.SetMessageBoxHook([this](const TMessageBoxRequest& box) {
         FBoxes.push_back(box);
         FWindowUpAtBox.push_back(Form1 && Form1->HandleAllocated() && Form1->Handle()->isVisible());
+        if (FAnswers.empty())
+            return box.DefaultButton;
+        const QMessageBox::StandardButton answer = FAnswers.front();
+        FAnswers.pop_front();
+        return answer;
     });
 }
 

@@ -2,7 +2,7 @@
 // The phone list program, started as main starts it (the real TForm1 from its stored form
 // description), on a drive C: of its own: a temporary directory with the tolmar folder that an
 // installer prepares. Its window is shown offscreen and used through QTest as a person would;
-// the error boxes it shows are recorded instead of put on the screen.
+// the message boxes it shows are recorded and answered instead of put on the screen.
 
 #include "app/TForm1.h"
 #include "platform/application/TApplication.h"
@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QString>
 
+#include <deque>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -41,12 +43,15 @@ public:
     void ClickEntryInList(int index);
 
     std::vector<std::string> Entries() const;
-    // The texts of the error boxes shown so far.
+    // The texts of the message boxes shown so far.
     std::vector<QString> BoxTexts() const;
 
     TempDrive FDrive;
     TApplication FApplication;
     std::vector<TMessageBoxRequest> FBoxes;
+    // The buttons the next boxes are answered with, in turn; once none is left, a box is
+    // answered with its default button.
+    std::deque<QMessageBox::StandardButton> FAnswers;
     // For each box: whether the window was up when it was shown.
     std::vector<bool> FWindowUpAtBox;
     TForm1* FForm = nullptr;

@@ -15,12 +15,19 @@
 #                  and waits until the box has gone
 #   expect_list LINE..., expect_unchanged_list LINE...   on the list file $list
 #   close_program EXPECTED-EXIT-CODE   closes $window through its close message
+#   request_close  sends $window its close message (which the program may answer with a box)
+#   expect_ended EXPECTED-EXIT-CODE   waits until the program has ended with that code
+#   start_other PROGRAM [ARG...]   starts another copy of the program, whose window is not
+#                  waited for (output to $work/other.log), and sets other_pid
+#   expect_other_ended EXPECTED-EXIT-CODE   the same for that copy
 
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+other_pid=
 cleanup() {
   if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
+  if [[ -n $other_pid ]]; then kill "$other_pid" 2>/dev/null || true; fi
   if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -109,15 +116,39 @@ expect_unchanged_list() {
   expect_list "$@"
 }
 
-close_program() {
+request_close() {
   "$close_window" "$window" || fail "could not send the window its close message"
+}
+
+# Waits up to ten seconds for the process to end, and sets ended_status to its exit code.
+wait_for_end() {
   for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
+    kill -0 "$1" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end when its window was closed"
-  local status=0
-  wait "$app_pid" || status=$?
+  kill -0 "$1" 2>/dev/null && fail "the program did not end"
+  ended_status=0
+  wait "$1" || ended_status=$?
+}
+
+expect_ended() {
+  wait_for_end "$app_pid"
   app_pid=
-  [[ $status -eq $1 ]] || fail "the program ended with exit code $status, expected $1"
+  [[ $ended_status -eq $1 ]] || fail "the program ended with exit code $ended_status, expected $1"
+}
+
+close_program() {
+  request_close
+  expect_ended "$1"
+}
+
+start_other() {
+  QT_QPA_PLATFORM=xcb "$@" >"$work/other.log" 2>&1 &
+  other_pid=$!
+}
+
+expect_other_ended() {
+  wait_for_end "$other_pid"
+  other_pid=
+  [[ $ended_status -eq $1 ]] || fail "the other copy ended with exit code $ended_status, expected $1"
 }

@@ -4,21 +4,23 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 struct Seam {
     std::vector<std::string> Watched; // as named and canonical, without a final slash
-    std::optional<SeamFault> Fault;
-    std::array<int, 3> Counts{};
+    std::vector<SeamFault> Faults;
+    std::array<int, 5> Counts{};
     std::vector<std::size_t> WriteSizes;
+    std::vector<std::string> Syncs;
 };
 
 Seam& State()
@@ -42,13 +44,20 @@ bool IsWatched(std::string_view path)
     return false;
 }
 
-bool IsWatched(int handle)
+// The path the system gives a handle's file, or nothing.
+std::string PathOf(int handle)
 {
     char link[32];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", handle);
     char target[PATH_MAX];
     const ssize_t size = readlink(link, target, sizeof target);
-    return size > 0 && IsWatched(std::string_view(target, static_cast<std::size_t>(size)));
+    return size > 0 ? std::string(target, static_cast<std::size_t>(size)) : std::string();
+}
+
+bool IsWatched(int handle)
+{
+    // Unwatched, read and write stay as cheap as they are.
+    return !State().Watched.empty() && IsWatched(PathOf(handle));
 }
 
 // Counts a watched call; true when it is to fail (errno set). Kills the process when so armed.
@@ -56,19 +65,22 @@ bool Faulted(SeamCall call)
 {
     Seam& seam = State();
     const int count = ++seam.Counts[static_cast<std::size_t>(call)];
-    if (!seam.Fault || seam.Fault->Call != call || seam.Fault->Nth != count)
-        return false;
-    if (seam.Fault->Error == 0)
-        raise(SIGKILL);
-    errno = seam.Fault->Error;
-    return true;
+    for (const SeamFault& fault : seam.Faults) {
+        if (fault.Call != call || fault.Nth != count)
+            continue;
+        if (fault.Error == 0)
+            raise(SIGKILL);
+        errno = fault.Error;
+        return true;
+    }
+    return false;
 }
 
 } // namespace
 
 void WatchDirectory(const std::string& hostDirectory)
 {
-    State() = Seam{{hostDirectory}, std::nullopt, {}, {}};
+    State() = Seam{{hostDirectory}, {}, {}, {}, {}};
     if (char* canonical = realpath(hostDirectory.c_str(), nullptr)) {
         State().Watched.emplace_back(canonical);
         std::free(canonical);
@@ -77,7 +89,7 @@ void WatchDirectory(const std::string& hostDirectory)
 
 void ArmFault(SeamFault fault)
 {
-    State().Fault = fault;
+    State().Faults.push_back(fault);
 }
 
 void StopWatching()
@@ -88,6 +100,34 @@ void StopWatching()
 std::vector<std::size_t> WatchedWriteSizes()
 {
     return State().WriteSizes;
+}
+
+std::vector<std::string> WatchedSyncs()
+{
+    return State().Syncs;
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    static auto* const next = Next(&open, "open");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    if (IsWatched(path) && Faulted(SeamCall::Open))
+        return -1;
+    return next(path, flags, mode);
+}
+
+extern "C" ssize_t read(int handle, void* data, size_t count)
+{
+    static auto* const next = Next(&read, "read");
+    if (IsWatched(handle) && Faulted(SeamCall::Read))
+        return -1;
+    return next(handle, data, count);
 }
 
 extern "C" ssize_t write(int handle, const void* data, size_t count)
@@ -104,8 +144,11 @@ extern "C" ssize_t write(int handle, const void* data, size_t count)
 extern "C" int fsync(int handle)
 {
     static auto* const next = Next(&fsync, "fsync");
-    if (IsWatched(handle) && Faulted(SeamCall::Fsync))
-        return -1;
+    if (IsWatched(handle)) {
+        State().Syncs.push_back(PathOf(handle));
+        if (Faulted(SeamCall::Fsync))
+            return -1;
+    }
     return next(handle);
 }
 

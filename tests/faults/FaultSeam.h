@@ -1,14 +1,15 @@
 #pragma once
-// A seam in front of the system calls a save makes. This test program defines write, fsync and
-// rename itself, so every library it loads (Qt's included) calls these first; each passes the
-// call on to the system (through the sanitizer's own interceptors) unless a fault is armed.
-// Only calls on the watched directory count, so the test's own output never does.
+// A seam in front of the system calls a load and a save make. This test program defines open,
+// read, write, fsync and rename itself, so every library it loads (Qt's included) calls these
+// first; each passes the call on to the system (through the sanitizer's own interceptors)
+// unless a fault is armed. Only calls on the watched directory count, so the test's own input
+// and output never do.
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-enum class SeamCall { Write, Fsync, Rename };
+enum class SeamCall { Open, Read, Write, Fsync, Rename };
 
 struct SeamFault {
     SeamCall Call;
@@ -21,7 +22,10 @@ struct SeamFault {
 void WatchDirectory(const std::string& hostDirectory);
 // Counts nothing and fails nothing from now on.
 void StopWatching();
+// Adds a fault to those armed since the directory was watched.
 void ArmFault(SeamFault fault);
 
 // The sizes of the writes on watched files, in order.
 std::vector<std::size_t> WatchedWriteSizes();
+// The files and directories synced, in order, each as the system names its handle.
+std::vector<std::string> WatchedSyncs();

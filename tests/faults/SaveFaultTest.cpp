@@ -1,30 +1,32 @@
-// What a save leaves on disk when the disk, the system or the process fails it. Each save runs
-// in a child process, so that a process limit, a fault armed in the seam or a kill ends with it.
+// What a save leaves on disk when the disk, the system or the process fails it, or when the
+// list file is not what it seems. Each save runs in a child process (FaultSupport.h).
 
 #include "app/ListFile.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/files/FileSizeLimit.h"
+#include "platform/files/TSaveFileStream.h"
 #include "platform/lists/TStringList.h"
 #include "tests/faults/FaultSeam.h"
+#include "tests/faults/FaultSupport.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
-
-#include <QDirIterator>
 
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
-#include <map>
 #include <regex>
 #include <typeinfo>
 
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -41,23 +43,6 @@ std::vector<std::string> NewTexts()
 }
 
 const std::string OldBytes = "Meier Anna\t0123\r\nWeber Paul\t4567\r\n";
-
-// Every file below a host directory with its bytes; a directory maps to "<dir>".
-using Tree = std::map<std::string, std::string>;
-
-Tree Snapshot(const std::string& hostDirectory)
-{
-    Tree tree;
-    const QString top = QString::fromStdString(hostDirectory);
-    QDirIterator entries(top, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                         QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString path = entries.next();
-        const std::string relative = path.mid(top.size()).toStdString();
-        tree[relative] = entries.fileInfo().isDir() ? "<dir>" : ReadBytes(path.toStdString()).value_or("<unreadable>");
-    }
-    return tree;
-}
 
 // A small tmpfs over a directory, in a mount namespace of this test process's own, so that no
 // mount outlives the process whatever happens.
@@ -101,19 +86,20 @@ private:
     std::string FError;
 };
 
-enum class Disk { Plain, Small, ReadOnly };
+enum class Disk { Plain, Tmpfs, Small, ReadOnly };
 enum class Ends { Saved, Failed, Killed };
 
 struct SaveFault {
     const char* Name;
-    Disk On = Disk::Plain;
-    std::size_t FreeBytes = 0;             // on a small disk
-    bool OldFile = true;                   // the directory and the old file are there
-    std::function<void()> InChild = [] {}; // the fault, set in the child before it saves
+    Disk On = Disk::Plain;                             // Tmpfs and Small are private tmpfs file systems
+    std::size_t FreeBytes = 0;                         // what is left free on a small disk
+    bool OldFile = true;                               // the directory and the old file are there
+    void (*Prepare)(const std::string& top) = nullptr; // makes what else the save finds
+    std::function<void()> InChild = [] {};             // the fault, set in the child before it saves
     Ends End = Ends::Saved;
-    const std::type_info* Error = nullptr; // with Ends::Failed
-    bool NewFileInPlace = false;
-    bool NewFileUnderTemporaryName = false; // left by a kill between writing and renaming
+    const std::type_info* Error = nullptr;  // with Ends::Failed
+    const char* NewFileAt = nullptr;        // where the new file is in the end, when it is
+    bool NewFileUnderTemporaryName = false; // left by a kill between naming it and renaming
 };
 
 void PrintTo(const SaveFault& fault, std::ostream* out)
@@ -126,50 +112,35 @@ std::function<void()> Arm(SeamFault fault)
     return [fault] { ArmFault(fault); };
 }
 
-// What the child reports: "saved", or the class and message of the error it raised.
-std::string SaveAndReport(const std::vector<std::string>& texts)
+std::string Save(const std::vector<std::string>& texts)
 {
-    try {
-        TStringList items;
-        Fill(items, texts);
-        WriteListFile(items, ListFilePath);
-        return "saved";
-    } catch (const Exception& error) {
-        return std::string(typeid(error).name()) + ": " + error.Message();
-    }
+    TStringList items;
+    Fill(items, texts);
+    WriteListFile(items, ListFilePath);
+    return "saved";
 }
 
-struct ChildEnd {
-    std::string Report; // empty when it was killed
-    int Signal = 0;
-};
-
-ChildEnd SaveInChild(const std::string& watched, const std::function<void()>& fault,
-                     const std::vector<std::string>& texts)
+// The list file is a symbolic link to a list in another folder.
+void LinkToAList(const std::string& top)
 {
-    int channel[2];
-    if (pipe(channel) != 0)
-        throw std::runtime_error("no pipe");
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        WatchDirectory(watched);
-        fault();
-        const std::string report = SaveAndReport(texts);
-        StopWatching();
-        (void)!write(channel[1], report.data(), report.size());
-        _exit(0);
-    }
-    close(channel[1]);
-    ChildEnd end;
-    char buffer[512];
-    for (ssize_t size; (size = read(channel[0], buffer, sizeof buffer)) > 0;)
-        end.Report.append(buffer, static_cast<std::size_t>(size));
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    end.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    return end;
+    WriteBytes(top + "lists/real.dat", OldBytes);
+    std::filesystem::create_directory(top + "tolmar");
+    ASSERT_EQ(symlink("../lists/real.dat", (top + "tolmar/ruvo.dat").c_str()), 0) << std::strerror(errno);
+}
+
+// The list file is a symbolic link to a device node, made on the test's own tmpfs with a device
+// number no driver of this machine has, so that nothing would happen even if it were opened.
+void LinkToADeviceNode(const std::string& top)
+{
+    std::filesystem::create_directory(top + "tolmar");
+    ASSERT_EQ(mknod((top + "node").c_str(), S_IFCHR | 0600, makedev(60, 0)), 0) << std::strerror(errno);
+    ASSERT_EQ(symlink("../node", (top + "tolmar/ruvo.dat").c_str()), 0) << std::strerror(errno);
+}
+
+void MakeAFifo(const std::string& top)
+{
+    std::filesystem::create_directory(top + "tolmar");
+    ASSERT_EQ(mkfifo((top + "tolmar/ruvo.dat").c_str(), 0600), 0) << std::strerror(errno);
 }
 
 class SaveFaultTest : public testing::TestWithParam<SaveFault> {};
@@ -178,7 +149,7 @@ class SaveFaultTest : public testing::TestWithParam<SaveFault> {};
 
 // Whatever fails the save, the old file is as it was and nothing is left beside it (or, where
 // the replacement came before the failure, the new file is there whole), and the error is the
-// one for that failure.
+// one for that failure. What a kill leaves under a temporary name goes at the next start.
 TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
 {
     const SaveFault& fault = GetParam();
@@ -193,6 +164,8 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
     const std::string file = drive.HostPath("tolmar/ruvo.dat");
     if (fault.OldFile)
         WriteBytes(file, OldBytes);
+    if (fault.Prepare)
+        fault.Prepare(top);
     if (fault.On == Disk::Small) {
         disk->LeaveFree(fault.FreeBytes);
         ASSERT_EQ(disk->FreeBytes(), fault.FreeBytes);
@@ -202,10 +175,13 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
     }
     const std::vector<std::string> texts = NewTexts();
     Tree expected = Snapshot(top);
-    if (fault.NewFileInPlace)
-        expected["tolmar/ruvo.dat"] = ListFileOf(texts);
+    if (fault.NewFileAt)
+        expected[fault.NewFileAt] = ListFileOf(texts);
 
-    const ChildEnd end = SaveInChild(drive.HostPath("tolmar"), fault.InChild, texts);
+    const ChildEnd end = RunInChild(drive.HostPath(""), [&] {
+        fault.InChild();
+        return Outcome([&] { return Save(texts); });
+    });
 
     switch (fault.End) {
     case Ends::Saved:
@@ -225,11 +201,14 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
     Tree after = Snapshot(top);
     if (fault.NewFileUnderTemporaryName) {
         const auto leftover = std::find_if(after.begin(), after.end(), [](const auto& entry) {
-            return std::regex_match(entry.first, std::regex("tolmar/ruvo\\.dat\\.[A-Za-z0-9]{6}"));
+            return std::regex_match(entry.first, std::regex("tolmar/\\.ruvo\\.dat\\.~save-[0-9a-z]{12}"));
         });
         ASSERT_NE(leftover, after.end()) << "no new file under a temporary name";
-        EXPECT_EQ(leftover->second, ListFileOf(texts));
+        EXPECT_TRUE(ListFileOf(texts).starts_with(leftover->second))
+            << "the new file, whole or as far as it was written";
         after.erase(leftover);
+        RemoveInterruptedSaves(ListFilePath);
+        EXPECT_EQ(Snapshot(top), after) << "the next start removes what the kill left, and nothing else";
     }
     EXPECT_EQ(after, expected);
 }
@@ -237,7 +216,37 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     ListFile, SaveFaultTest,
     testing::Values(
-        SaveFault{.Name = "NoFault", .NewFileInPlace = true},
+        SaveFault{.Name = "NoFault", .NewFileAt = "tolmar/ruvo.dat"},
+        SaveFault{.Name = "NoOldFile",
+                  .OldFile = false,
+                  .Prepare = [](const std::string& top) { std::filesystem::create_directory(top + "tolmar"); },
+                  .NewFileAt = "tolmar/ruvo.dat"},
+        // The new file is made in the folder of the file the link leads to, which it replaces; the
+        // link stays.
+        SaveFault{.Name = "ThroughASymlink", .OldFile = false, .Prepare = LinkToAList, .NewFileAt = "lists/real.dat"},
+        SaveFault{.Name = "ThroughASymlinkToADeviceNode",
+                  .On = Disk::Tmpfs,
+                  .OldFile = false,
+                  .Prepare = LinkToADeviceNode,
+                  .End = Ends::Failed,
+                  .Error = &typeid(EFCreateError)},
+        SaveFault{.Name = "OntoAFifo",
+                  .OldFile = false,
+                  .Prepare = MakeAFifo,
+                  .End = Ends::Failed,
+                  .Error = &typeid(EFCreateError)},
+        // A file system without unnamed files: the new file is named from the start.
+        SaveFault{.Name = "WithoutUnnamedFiles",
+                  .InChild = Arm({SeamCall::Open, 1, EOPNOTSUPP}),
+                  .NewFileAt = "tolmar/ruvo.dat"},
+        SaveFault{.Name = "KilledDuringTheWriteWithoutUnnamedFiles",
+                  .InChild =
+                      [] {
+                          ArmFault({SeamCall::Open, 1, EOPNOTSUPP});
+                          ArmFault({SeamCall::Write, 2});
+                      },
+                  .End = Ends::Killed,
+                  .NewFileUnderTemporaryName = true},
         SaveFault{.Name = "DiskFullAtTheFirstByte",
                   .On = Disk::Small,
                   .FreeBytes = 0,
@@ -258,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFault{.Name = "FileSizeLimit",
                   .InChild =
                       [] {
-                          signal(SIGXFSZ, SIG_IGN);
+                          MakeFileSizeLimitAnError(); // as the program does at start-up
                           const rlimit limit{6000, 6000};
                           setrlimit(RLIMIT_FSIZE, &limit);
                       },
@@ -272,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .InChild = Arm({SeamCall::Fsync, 2, EIO}),
                   .End = Ends::Failed,
                   .Error = &typeid(EWriteError),
-                  .NewFileInPlace = true},
+                  .NewFileAt = "tolmar/ruvo.dat"},
         SaveFault{.Name = "EioOnRename",
                   .InChild = Arm({SeamCall::Rename, 1, EIO}),
                   .End = Ends::Failed,
@@ -286,3 +295,22 @@ INSTANTIATE_TEST_SUITE_P(
             .Name = "DirectoryNotWritable", .On = Disk::ReadOnly, .End = Ends::Failed, .Error = &typeid(EFCreateError)},
         SaveFault{.Name = "DirectoryMissing", .OldFile = false, .End = Ends::Failed, .Error = &typeid(EFCreateError)}),
     [](const testing::TestParamInfo<SaveFault>& info) { return std::string(info.param.Name); });
+
+// Through a symbolic link the rename happens in the folder of the file the link leads to: that
+// folder is the one synced, so that the new name survives a crash.
+TEST(ListFile, SaveThroughASymlinkSyncsTheFolderOfTheRename)
+{
+    TempDrive drive;
+    LinkToAList(drive.HostPath(""));
+    TStringList items;
+    Fill(items, NewTexts());
+    WatchDirectory(drive.HostPath(""));
+    WriteListFile(items, ListFilePath);
+    const std::vector<std::string> syncs = WatchedSyncs();
+    StopWatching();
+    ASSERT_FALSE(syncs.empty());
+    char* lists = realpath(drive.HostPath("lists").c_str(), nullptr);
+    EXPECT_EQ(syncs.back(), lists);
+    std::free(lists);
+    EXPECT_EQ(ReadBytes(drive.HostPath("lists/real.dat")), ListFileOf(NewTexts()));
+}

@@ -20,7 +20,10 @@ namespace {
 struct RecordingApplication : TApplication {
     RecordingApplication()
     {
-        SetMessageBoxHook([this](const TMessageBoxRequest& box) { Boxes.push_back(box); });
+        SetMessageBoxHook([this](const TMessageBoxRequest& box) {
+            Boxes.push_back(box);
+            return box.DefaultButton;
+        });
     }
     std::vector<TMessageBoxRequest> Boxes;
 };
@@ -166,4 +169,75 @@ TEST(TApplication, PostedCodeRunsThroughTheDispatch)
     EXPECT_EQ(application.Run(), 0);
     ASSERT_EQ(application.Boxes.size(), 1u);
     EXPECT_EQ(application.Boxes.front().Text, "Cannot open file c:\\tolmar\\ruvo.dat.");
+}
+
+namespace {
+
+// A close question's handler: answers as told, or raises an error.
+struct CloseAnswer {
+    bool CanClose = true;
+    bool Raise = false;
+    int Asked = 0;
+    void FormCloseQuery(TWinControl*, bool& canClose)
+    {
+        ++Asked;
+        if (Raise)
+            throw EWriteError("Stream write error");
+        canClose = CanClose;
+    }
+};
+
+} // namespace
+
+// Before its window closes a form asks OnCloseQuery: a no, or an error the handler raises,
+// keeps the window open and the form does not report itself closed.
+TEST(TForm, OnCloseQueryDecidesWhetherTheWindowCloses)
+{
+    RecordingApplication application;
+    TFixtureForm form(nullptr);
+    CloseAnswer answer;
+    form.SetOnCloseQuery(TCloseQueryEvent::Bind<&CloseAnswer::FormCloseQuery>(&answer));
+    int closed = 0;
+    QObject::connect(&form, &TForm::Closed, [&] { ++closed; });
+    form.Show();
+
+    answer.CanClose = false;
+    form.Close();
+    EXPECT_TRUE(form.Handle()->isVisible());
+    answer.CanClose = true;
+    answer.Raise = true;
+    form.Close();
+    EXPECT_TRUE(form.Handle()->isVisible());
+    ASSERT_EQ(application.Boxes.size(), 1u);
+    EXPECT_EQ(application.Boxes.front().Text, "Stream write error.");
+    EXPECT_EQ(closed, 0);
+
+    answer.Raise = false;
+    form.Close();
+    EXPECT_FALSE(form.Handle()->isVisible());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(answer.Asked, 3);
+}
+
+// A question box: Enter chooses its default button, and the answer is the button chosen.
+TEST(TApplication, AMessageBoxAnswersWithTheButtonChosen)
+{
+    TApplication application;
+    TFixtureForm form(nullptr);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.Handle()));
+    const auto ask = [&](std::function<void(QMessageBox&)> answer) {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            answer(*box);
+        });
+        return application.MessageBox("Close anyway?", "phonelist", QMessageBox::Warning,
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    };
+    EXPECT_EQ(ask([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }), QMessageBox::No);
+    EXPECT_EQ(ask([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }), QMessageBox::No);
+    EXPECT_EQ(ask([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }), QMessageBox::Yes);
 }

@@ -1,4 +1,6 @@
 #include "platform/errors/Exceptions.h"
+#include "platform/files/FileCopy.h"
+#include "platform/files/FileKind.h"
 #include "platform/files/TFileStream.h"
 #include "platform/files/TSaveFileStream.h"
 #include "tests/support/ExpectError.h"
@@ -7,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,22 +60,160 @@ TEST(TFileStream, ReadsUpToWhatIsAskedAndFewerOnlyAtTheEnd)
     EXPECT_EQ(read, bytes);
 }
 
+// A drive with one of each kind of thing a name can stand for, in the folder dir.
+class KindsDrive {
+public:
+    KindsDrive()
+    {
+        WriteBytes(HostPath("dir/file.dat"), "x");
+        std::filesystem::create_directory(HostPath("dir/folder"));
+        mkfifo(HostPath("dir/fifo").c_str(), 0600);
+        symlink("file.dat", HostPath("dir/link.dat").c_str());
+        symlink("fifo", HostPath("dir/link-to-fifo").c_str());
+        symlink("/dev/null", HostPath("dir/link-to-device").c_str());
+        symlink("nowhere.dat", HostPath("dir/dangling.dat").c_str());
+        symlink("loop.dat", HostPath("dir/loop.dat").c_str());
+        WriteBytes(HostPath("plain"), "a file, not a folder");
+    }
+    std::string HostPath(const std::string& relative) const { return FDrive.HostPath(relative); }
+
+private:
+    TempDrive FDrive;
+};
+
 TEST(TFileStream, WhatCannotBeOpenedRaisesOpenErrorWithThePathAsNamed)
 {
-    TempDrive drive;
-    WriteBytes(drive.HostPath("dir/file.dat"), "x");
-    for (const std::string path : {"c:\\dir\\Missing.dat", "c:\\dir", "d:\\dir\\file.dat", "c:\\..\\file.dat"})
+    const KindsDrive drive;
+    for (const std::string path : {"c:\\dir\\Missing.dat", "c:\\dir", "d:\\dir\\file.dat", "c:\\..\\file.dat",
+                                   "c:\\dir\\fifo", "c:\\dir\\link-to-fifo", "c:\\dir\\link-to-device",
+                                   "c:\\dir\\dangling.dat", "c:\\dir\\loop.dat", "c:\\plain\\file.dat"})
         EXPECT_THROW_MSG(TFileStream stream(path), EFOpenError, "Cannot open file " + path);
+    char byte = 0;
+    EXPECT_EQ(TFileStream("c:\\dir\\link.dat").Read(&byte, 1), 1u) << "a link to a regular file opens";
+}
+
+// Only a name that leads nowhere is missing; anything that cannot be told is another thing.
+TEST(FileKind, TellsMissingFromRegularFromEverythingElse)
+{
+    const KindsDrive drive;
+    const struct {
+        const char* Path;
+        TFileKind Kind;
+    } cases[] = {
+        {"c:\\dir\\missing.dat", TFileKind::Missing},
+        {"c:\\nofolder\\file.dat", TFileKind::Missing},
+        {"c:\\dir\\dangling.dat", TFileKind::Missing},
+        {"c:\\dir\\file.dat", TFileKind::Regular},
+        {"c:\\dir\\link.dat", TFileKind::Regular},
+        {"c:\\dir\\folder", TFileKind::Other},
+        {"c:\\dir\\fifo", TFileKind::Other},
+        {"c:\\dir\\link-to-device", TFileKind::Other},
+        {"c:\\dir\\loop.dat", TFileKind::Other},
+        {"c:\\plain\\file.dat", TFileKind::Other},
+        {"d:\\file.dat", TFileKind::Other},
+    };
+    for (const auto& [path, kind] : cases)
+        EXPECT_EQ(FileKind(path), kind) << path;
 }
 
 TEST(TSaveFileStream, WhatCannotBeCreatedRaisesCreateErrorWithThePathAsNamed)
 {
-    TempDrive drive;
-    WriteBytes(drive.HostPath("dir/file.dat"), "x");
-    for (const std::string path : {"c:\\Missing\\file.dat", "c:\\dir", "d:\\file.dat", "c:\\dir\\?.dat"})
+    const KindsDrive drive;
+    const QStringList before = Entries(drive.HostPath("dir"));
+    for (const std::string path :
+         {"c:\\Missing\\file.dat", "c:\\dir", "d:\\file.dat", "c:\\dir\\?.dat", "c:\\dir\\folder", "c:\\dir\\fifo",
+          "c:\\dir\\link-to-fifo", "c:\\dir\\loop.dat", "c:\\plain\\file.dat"})
         EXPECT_THROW_MSG(TSaveFileStream stream(path), EFCreateError, "Cannot create file " + path);
-    EXPECT_EQ(Entries(drive.HostPath("")), QStringList{"dir"});
-    EXPECT_EQ(Entries(drive.HostPath("dir")), QStringList{"file.dat"});
+    EXPECT_EQ(Entries(drive.HostPath("")), (QStringList{"dir", "plain"}));
+    EXPECT_EQ(Entries(drive.HostPath("dir")), before);
+    struct stat status {};
+    EXPECT_TRUE(lstat(drive.HostPath("dir/fifo").c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+}
+
+// Through a symbolic link, the file it leads to is replaced and the link stays; a link that
+// leads nowhere yet makes the file it names.
+TEST(TSaveFileStream, ReplacesTheFileALinkLeadsTo)
+{
+    const KindsDrive drive;
+    for (const char* name : {"c:\\dir\\link.dat", "c:\\dir\\dangling.dat"}) {
+        TSaveFileStream stream(name);
+        stream.WriteBuffer("new", 3);
+        stream.Commit();
+    }
+    EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.dat")), "new");
+    EXPECT_EQ(ReadBytes(drive.HostPath("dir/nowhere.dat")), "new");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(drive.HostPath("dir/link.dat"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(drive.HostPath("dir/dangling.dat"))).isSymLink());
+}
+
+// Only files of the shape of a save's own new file, beside the file named, go; any name a
+// person could have given stays, and so does what is no regular file.
+TEST(TSaveFileStream, RemoveInterruptedSavesRemovesOnlyASavesOwnNewFiles)
+{
+    TempDrive drive;
+    const std::vector<std::string> leftovers = {".file.dat.~save-0123456789ab", ".file.dat.~save-zzzzzzzzzzzz"};
+    const std::vector<std::string> kept = {"file.dat",
+                                           "file.dat.backup",
+                                           "file.dat.a1B2c3",
+                                           ".file.dat.~save-0123456789a",
+                                           ".file.dat.~save-0123456789abc",
+                                           ".file.dat.~save-0123456789AB",
+                                           "file.dat.~save-0123456789ab",
+                                           ".other.dat.~save-0123456789ab",
+                                           ".file.dat.~save-dirdirdirdir",
+                                           ".file.dat.~save-linklinklink"};
+    for (const std::string& name : leftovers)
+        WriteBytes(drive.HostPath("dir/" + name), "left");
+    for (const std::string& name : kept) {
+        if (name.ends_with("dirdirdirdir"))
+            std::filesystem::create_directory(drive.HostPath("dir/" + name));
+        else if (name.ends_with("linklinklink"))
+            symlink("file.dat", drive.HostPath("dir/" + name).c_str());
+        else
+            WriteBytes(drive.HostPath("dir/" + name), "kept");
+    }
+    RemoveInterruptedSaves("c:\\dir\\file.dat");
+    QStringList expected;
+    for (const std::string& name : kept)
+        expected << QString::fromStdString(name);
+    QStringList after = Entries(drive.HostPath("dir"));
+    after.sort();
+    expected.sort();
+    EXPECT_EQ(after.join(' ').toStdString(), expected.join(' ').toStdString());
+}
+
+TEST(CopyFile, CopiesTheBytesAndThePermissionBits)
+{
+    TempDrive drive;
+    const std::string bytes(10000, 'b');
+    WriteBytes(drive.HostPath("dir/file.dat"), bytes);
+    ASSERT_EQ(chmod(drive.HostPath("dir/file.dat").c_str(), 0600), 0);
+    WriteBytes(drive.HostPath("dir/file.bak"), "an older copy");
+    ASSERT_EQ(chmod(drive.HostPath("dir/file.bak").c_str(), 0644), 0);
+    CopyFile("c:\\dir\\file.dat", "c:\\dir\\file.bak");
+    EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.bak")), bytes);
+    EXPECT_EQ(PermissionBits(drive.HostPath("dir/file.bak")), 0600u);
+    EXPECT_EQ(Entries(drive.HostPath("dir")), (QStringList{"file.bak", "file.dat"}));
+}
+
+// Whichever side fails, the error names the copy, and the copy is as it was.
+TEST(CopyFile, AFailureOnEitherSideIsACreateErrorForTheCopy)
+{
+    const KindsDrive drive;
+    WriteBytes(drive.HostPath("dir/file.bak"), "an older copy");
+    const struct {
+        const char* From;
+        const char* To;
+    } cases[] = {
+        {"c:\\dir\\missing.dat", "c:\\dir\\file.bak"},
+        {"c:\\dir\\fifo", "c:\\dir\\file.bak"},
+        {"c:\\dir\\file.dat", "c:\\missing\\file.bak"},
+        {"c:\\dir\\file.dat", "c:\\dir\\folder"},
+    };
+    for (const auto& [from, to] : cases)
+        EXPECT_THROW_MSG(CopyFile(from, to), EFCreateError, std::string("Cannot create file ") + to);
+    EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.bak")), "an older copy");
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(drive.HostPath("missing"))));
 }
 
 TEST(TSaveFileStream, ReplacesTheFileOnlyOnCommitAndLeavesNothingBeside)

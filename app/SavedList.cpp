@@ -1,0 +1,55 @@
+#include "app/SavedList.h"
+
+#include "app/ListFile.h"
+#include "platform/application/TApplication.h"
+#include "platform/files/FileCopy.h"
+#include "platform/files/FileKind.h"
+
+#include <string>
+
+namespace {
+
+const std::string KeptMessage = std::string("The list that could not be read is kept as ") + ListBackupPath + ".";
+const std::string CloseQuestion =
+    std::string("The last change could not be saved to ") + ListFilePath + ". Close anyway?";
+
+} // namespace
+
+void TSavedList::Load(TStrings& items)
+{
+    // Set before the load, so that it stays set when the load fails.
+    if (FileKind(ListFilePath) == TFileKind::Regular)
+        FKeepBeforeSaving = true;
+    ReadListFile(items, ListFilePath);
+    FKeepBeforeSaving = false;
+    FUnsaved = false;
+}
+
+void TSavedList::LoadAtStartUp(TStrings& items)
+{
+    if (FileKind(ListFilePath) != TFileKind::Missing)
+        Load(items);
+}
+
+void TSavedList::Save(const TStrings& items)
+{
+    // Set before the save, so that it stays set when the save fails.
+    FUnsaved = true;
+    // Only a regular file is kept: anything else the save itself refuses to replace, and a file
+    // that has gone holds nothing left to keep.
+    if (FKeepBeforeSaving && FileKind(ListFilePath) == TFileKind::Regular) {
+        CopyFile(ListFilePath, ListBackupPath);
+        FKeepBeforeSaving = false;
+        Application->MessageBox(KeptMessage, Application->Title(), QMessageBox::Information);
+    }
+    WriteListFile(items, ListFilePath);
+    FKeepBeforeSaving = false;
+    FUnsaved = false;
+}
+
+bool TSavedList::CanClose() const
+{
+    return !FUnsaved ||
+        Application->MessageBox(CloseQuestion, Application->Title(), QMessageBox::Warning,
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}

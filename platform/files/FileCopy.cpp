@@ -1,0 +1,31 @@
+#include "platform/files/FileCopy.h"
+
+#include "platform/errors/Exceptions.h"
+#include "platform/errors/Messages.h"
+#include "platform/files/TFileStream.h"
+#include "platform/files/TSaveFileStream.h"
+
+#include <array>
+
+namespace {
+
+// The copy moves the bytes in pieces of this size.
+constexpr std::size_t BufferSize = 4096;
+
+} // namespace
+
+void CopyFile(const std::string& from, const std::string& to)
+{
+    // Whatever step fails, the copy is what was not made.
+    try {
+        TFileStream source(from);
+        TSaveFileStream copy(to);
+        copy.SetPermissions(source.Permissions());
+        std::array<char, BufferSize> buffer;
+        while (const std::size_t count = source.Read(buffer.data(), buffer.size()))
+            copy.WriteBuffer(buffer.data(), count);
+        copy.Commit();
+    } catch (const EStreamError&) {
+        throw EFCreateError(FmtLoadStr(SFCreateError, to));
+    }
+}

@@ -1,0 +1,81 @@
+#include "tests/faults/FaultSupport.h"
+
+#include "platform/errors/Exceptions.h"
+#include "tests/faults/FaultSeam.h"
+#include "tests/support/TempDrive.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <climits>
+#include <stdexcept>
+#include <typeinfo>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Tree Snapshot(const std::string& hostDirectory)
+{
+    Tree tree;
+    const QString top = QString::fromStdString(hostDirectory);
+    QDirIterator entries(top, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const std::string host = QFile::encodeName(path).toStdString();
+        std::string& entry = tree[path.mid(top.size()).toStdString()];
+        struct stat status {};
+        lstat(host.c_str(), &status);
+        if (S_ISLNK(status.st_mode)) {
+            char target[PATH_MAX];
+            const ssize_t size = readlink(host.c_str(), target, sizeof target);
+            entry = "<link to " + std::string(target, static_cast<std::size_t>(std::max<ssize_t>(size, 0))) + ">";
+        } else if (S_ISDIR(status.st_mode)) {
+            entry = "<dir>";
+        } else if (S_ISREG(status.st_mode)) {
+            entry = ReadBytes(host).value_or("<unreadable>");
+        } else {
+            entry = (S_ISFIFO(status.st_mode) ? "<fifo " : "<device ") + std::to_string(major(status.st_rdev)) + ":" +
+                std::to_string(minor(status.st_rdev)) + ">";
+        }
+    }
+    return tree;
+}
+
+std::string Outcome(const std::function<std::string()>& work)
+{
+    try {
+        return work();
+    } catch (const Exception& error) {
+        return std::string(typeid(error).name()) + ": " + error.Message();
+    }
+}
+
+ChildEnd RunInChild(const std::string& watched, const std::function<std::string()>& work, unsigned seconds)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        throw std::runtime_error("no pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        alarm(seconds);
+        WatchDirectory(watched);
+        const std::string report = work();
+        StopWatching();
+        (void)!write(channel[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(channel[1]);
+    ChildEnd end;
+    char buffer[512];
+    for (ssize_t size; (size = read(channel[0], buffer, sizeof buffer)) > 0;)
+        end.Report.append(buffer, static_cast<std::size_t>(size));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    end.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return end;
+}

@@ -16,5 +16,13 @@ std::optional<unsigned char> UnicodeCharToAnsi(char16_t character);
 
 QString AnsiToUnicode(std::string_view ansi);
 
+// The most bytes that one code page byte takes in UTF-8 (the euro sign and the other characters
+// beyond U+07FF take three).
+inline constexpr std::size_t MaxUtf8BytesPerAnsiByte = 3;
+
+// Writes the text in UTF-8 to out, which has room for MaxUtf8BytesPerAnsiByte bytes for each
+// byte of ansi, and returns the end of what it wrote.
+char* AnsiToUtf8(std::string_view ansi, char* out);
+
 // The text in the code page, or nothing when one of its characters has no byte there.
 std::optional<std::string> UnicodeToAnsi(const QString& text);

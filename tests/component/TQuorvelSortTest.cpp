@@ -264,6 +264,58 @@ TEST(TQuorvelSort, AHandlersResultKeepsItsSignWhenNarrowed)
     EXPECT_EQ(Texts(quorvel.Items()), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
+// Without an event the sort compares texts it converted once; the order, equal texts and data
+// values included, is the one a handler calling lstrcmp gives, on a second sort as well.
+TEST(TQuorvelSort, EmptyEventOrdersAsAHandlerCallingLstrcmp)
+{
+    struct ByLstrcmp {
+        void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S1, S2); }
+    } byLstrcmp;
+    const std::vector<std::string> names = {
+        "M\xFCller",
+        "Muller",
+        "m\xFCller",
+        "Mueller",
+        "Gro\xDF",
+        "Gross",
+        "\xC6"
+        "bel\xF8",
+        "\xE6"
+        "bel\xF8",
+        "J\xF8rgen",
+        "Jorgen",
+        "\xC5sa",
+        "Asa",
+        "Ren\xE9"
+        "e",
+        "Renee",
+        "REN\xC9"
+        "E",
+        "\x80 5",
+        "E 5",
+        "\x81\x8D\x9D",
+        "a\tb",
+        "a b",
+        std::string(255, '\xE9'),
+        "",
+    };
+    std::mt19937 random(11);
+    Pairs items;
+    for (int i = 0; i < 400; ++i)
+        items.emplace_back(names[random() % names.size()], i);
+
+    TQuorvel byEvent(nullptr);
+    TQuorvel withoutEvent(nullptr);
+    AddAll(byEvent.Items(), items);
+    AddAll(withoutEvent.Items(), items);
+    for (int sort = 1; sort <= 2; ++sort) {
+        SCOPED_TRACE(sort);
+        byEvent.SetOnCompare(TCompareItemsEvent::Bind<&ByLstrcmp::Compare>(&byLstrcmp));
+        withoutEvent.SetOnCompare({});
+        EXPECT_EQ(Contents(withoutEvent.Items()), Contents(byEvent.Items()));
+    }
+}
+
 TEST(TQuorvelSort, EmptyEventComparesByLocaleInTheOrderGiven)
 {
     TQuorvel quorvel(nullptr);

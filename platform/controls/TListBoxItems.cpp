@@ -117,6 +117,11 @@ void TListBoxItems::Permute(std::span<const int> order)
     std::vector<std::int32_t> data(order.size());
     BeginUpdate();
     for (std::size_t i = 0; i < order.size(); ++i) {
+        // The items are taken in an order the processor cannot foresee: the next few are fetched
+        // from memory meanwhile.
+        constexpr std::size_t FetchAhead = 8;
+        if (i + FetchAhead < order.size())
+            __builtin_prefetch(&FTexts[static_cast<std::size_t>(order[i + FetchAhead])]);
         const auto from = static_cast<std::size_t>(order[i]);
         texts[i].swap(FTexts[from]);
         data[i] = FData[from];

@@ -1,23 +1,52 @@
 #pragma once
-// An ordered sequence of small values with cheap insertion and deletion anywhere. The values are
-// kept in pieces of a few thousand bytes, so an insertion shifts the values of one piece instead
-// of every later value, and reaching a value by its index costs a look at the pieces' starts,
-// which are few. Indices are not checked: they must be within the sequence (from 0 to Count()
-// for an insertion).
+// An ordered sequence of small values with cheap insertion and deletion anywhere, and reaching a
+// value by its index as cheap as in an array. The values are kept in pieces of a fixed size,
+// every piece full but the last, so the piece of an index is the index shifted. Each piece is a
+// ring: an insertion shifts the values after it within its own piece only, and moves one value
+// from the back of each later piece to the front of the next, which a ring does by moving where
+// it starts. Indices are not checked: they must be within the sequence (from 0 to Count() for an
+// insertion).
 
-#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 template <class T>
 class PieceList {
+    static_assert(std::is_trivially_copyable_v<T>, "values are moved as bytes");
+
 public:
     int Count() const { return FCount; }
 
     const T& operator[](int index) const
     {
-        const Place place = Locate(index);
-        return FPieces[place.Piece][place.Offset];
+        const auto at = static_cast<std::size_t>(index);
+        const Piece& piece = FPieces[at >> Shift];
+        return piece.Values[(piece.Start + at) & Mask];
+    }
+
+    // The first index whose value does not satisfy pred, in a sequence where every value that
+    // satisfies it comes before every value that does not (Count() when all do). It probes as the
+    // textbook binary search does, and in no other way: lo = 0, hi = Count() - 1, and while
+    // lo <= hi, pred of the value at mid = (lo + hi) / 2, then lo = mid + 1 if it holds, else
+    // hi = mid - 1. So a caller may count on the exact sequence of calls.
+    template <class Pred>
+    int PartitionPoint(Pred pred) const
+    {
+        int lo = 0;
+        int hi = FCount - 1;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (pred((*this)[mid]))
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+        return lo;
     }
 
     void Insert(int index, T value);
@@ -29,150 +58,121 @@ public:
     template <class Visit>
     void ForEach(Visit visit) const
     {
-        for (const std::vector<T>& piece : FPieces)
-            for (const T& value : piece)
-                visit(value);
+        for (std::size_t at = 0; at < static_cast<std::size_t>(FCount); ++at)
+            visit((*this)[static_cast<int>(at)]);
     }
 
 private:
-    struct Place {
-        std::size_t Piece;
-        std::size_t Offset;
+    // Pieces of 4 KiB: shifting within a piece costs little next to what a caller does to find
+    // the place, and a list of 32,767 values of a few bytes has a few dozen pieces.
+    static constexpr std::size_t PieceSize = std::bit_floor(std::max<std::size_t>(4096 / sizeof(T), 64));
+    static constexpr unsigned Shift = std::countr_zero(PieceSize);
+    static constexpr std::size_t Mask = PieceSize - 1;
+
+    struct Piece {
+        std::unique_ptr<T[]> Values = std::make_unique_for_overwrite<T[]>(PieceSize);
+        std::size_t Start = 0; // where the ring's first value is
     };
 
-    // A piece is split in two when it grows past this many values. Large pieces keep locating an
-    // index cheap (a list of 32,767 values has a few dozen pieces at most); shifting the values of
-    // one piece on an insertion still costs little next to what a caller does to find the place.
-    static constexpr std::size_t PieceLimit = std::max<std::size_t>(8192 / sizeof(T), 64);
+    // Moves the values at ring positions [from, to) of piece one place towards its end, or
+    // towards its start (to the positions [from - 1, to - 1)); the position they move into is
+    // free.
+    static void ShiftUp(Piece& piece, std::size_t from, std::size_t to);
+    static void ShiftDown(Piece& piece, std::size_t from, std::size_t to);
+    static T& At(Piece& piece, std::size_t position) { return piece.Values[(piece.Start + position) & Mask]; }
 
-    Place Locate(int index) const;
-    bool Holds(std::size_t piece, int index) const;
-    void MergeSmallPieces(std::size_t piece);
-    void JoinWithNext(std::size_t piece);
-    void ErasePiece(std::size_t piece);
-
-    // What holds between any two calls:
-    // - the pieces, read in order, are the sequence, and FCount is their sizes added up;
-    // - FPieceStart has one entry per piece, the index of the piece's first value (the sizes of
-    //   the pieces before it added up), so FPieceStart[0] == 0;
-    // - no piece holds more than PieceLimit values, and a piece is empty only when it is the only
-    //   one (an empty sequence has no piece or one empty piece);
-    // - FLastPiece is only where to look first: Locate checks it before using it.
-    std::vector<std::vector<T>> FPieces;
-    std::vector<int> FPieceStart;
+    // What holds between any two calls: every piece but the last holds PieceSize values; the
+    // last holds the rest, at least one unless the sequence is empty; FPieces may end with one
+    // empty piece beyond those, kept for the next insertion.
+    std::vector<Piece> FPieces;
     int FCount = 0;
-    mutable std::size_t FLastPiece = 0; // where Locate found the index it was last asked
 };
 
-// The piece holding index, or for index == Count() the end of the last piece. The piece found
-// last is tried first: the later probes of a binary search, and a pass in order, stay within one
-// piece. Otherwise, pieces being few (see PieceLimit), counting those that start at or before
-// index, without a branch, beats a binary search over their starts.
+// Moving bytes: a range that wraps round the ring's end goes in two moves and one value.
 template <class T>
-typename PieceList<T>::Place PieceList<T>::Locate(int index) const
+void PieceList<T>::ShiftUp(Piece& piece, std::size_t from, std::size_t to)
 {
-    if (!Holds(FLastPiece, index)) {
-        std::size_t piece = 0;
-        for (std::size_t next = 1; next < FPieceStart.size(); ++next)
-            piece += FPieceStart[next] <= index;
-        FLastPiece = piece;
+    if (from == to)
+        return;
+    T* const values = piece.Values.get();
+    const std::size_t first = (piece.Start + from) & Mask;
+    const std::size_t end = (piece.Start + to) & Mask; // the free position
+    if (first < end) {
+        std::memmove(values + first + 1, values + first, (end - first) * sizeof(T));
+        return;
     }
-    return {FLastPiece, static_cast<std::size_t>(index - FPieceStart[FLastPiece])};
+    std::memmove(values + 1, values, end * sizeof(T));
+    values[0] = values[Mask];
+    std::memmove(values + first + 1, values + first, (Mask - first) * sizeof(T));
 }
 
-// Whether index is in piece (or at the end of the last piece), by the pieces as they are now.
 template <class T>
-bool PieceList<T>::Holds(std::size_t piece, int index) const
+void PieceList<T>::ShiftDown(Piece& piece, std::size_t from, std::size_t to)
 {
-    const std::size_t pieces = FPieceStart.size();
-    return piece < pieces && FPieceStart[piece] <= index && (piece + 1 == pieces || index < FPieceStart[piece + 1]);
+    if (from == to)
+        return;
+    T* const values = piece.Values.get();
+    const std::size_t first = (piece.Start + from) & Mask;
+    const std::size_t free = (first + Mask) & Mask; // the position before first
+    const std::size_t last = (piece.Start + to - 1) & Mask;
+    if (free < last) {
+        std::memmove(values + free, values + first, (last - free) * sizeof(T));
+        return;
+    }
+    std::memmove(values + free, values + first, (Mask - free) * sizeof(T));
+    values[Mask] = values[0];
+    std::memmove(values, values + 1, last * sizeof(T));
 }
 
 template <class T>
 void PieceList<T>::Insert(int index, T value)
 {
-    if (FPieces.empty()) {
+    const auto at = static_cast<std::size_t>(index);
+    const auto count = static_cast<std::size_t>(FCount);
+    if (count == FPieces.size() * PieceSize)
         FPieces.emplace_back();
-        FPieceStart.push_back(0);
+    const std::size_t target = at >> Shift;
+    const std::size_t last = count >> Shift; // the piece that grows by one
+    // From the last piece back: each takes the back value of the one before at its front.
+    for (std::size_t piece = last; piece > target; --piece) {
+        Piece& into = FPieces[piece];
+        into.Start = (into.Start + Mask) & Mask;
+        into.Values[into.Start] = At(FPieces[piece - 1], Mask);
     }
+    Piece& piece = FPieces[target];
+    const std::size_t held = target < last ? Mask : count & Mask; // before the insertion
+    ShiftUp(piece, at & Mask, held);
+    At(piece, at & Mask) = value;
     ++FCount;
-    // Appending, the common case of a list filled in order, needs no search and shifts nothing.
-    if (index == FCount - 1 && FPieces.back().size() < PieceLimit) {
-        FPieces.back().push_back(value);
-        return;
-    }
-    const Place place = Locate(index);
-    auto& piece = FPieces[place.Piece];
-    piece.insert(piece.begin() + static_cast<std::ptrdiff_t>(place.Offset), value);
-    for (std::size_t next = place.Piece + 1; next < FPieceStart.size(); ++next)
-        ++FPieceStart[next];
-
-    if (piece.size() > PieceLimit) {
-        const std::size_t half = piece.size() / 2;
-        std::vector<T> back;
-        back.reserve(PieceLimit + 1);
-        back.assign(piece.begin() + static_cast<std::ptrdiff_t>(half), piece.end());
-        piece.resize(half);
-        const int backStart = FPieceStart[place.Piece] + static_cast<int>(half);
-        const auto at = static_cast<std::ptrdiff_t>(place.Piece + 1);
-        FPieces.insert(FPieces.begin() + at, std::move(back));
-        FPieceStart.insert(FPieceStart.begin() + at, backStart);
-    }
 }
 
 template <class T>
 T PieceList<T>::Erase(int index)
 {
-    const Place place = Locate(index);
-    auto& piece = FPieces[place.Piece];
-    const T value = piece[place.Offset];
-    piece.erase(piece.begin() + static_cast<std::ptrdiff_t>(place.Offset));
-    for (std::size_t next = place.Piece + 1; next < FPieceStart.size(); ++next)
-        --FPieceStart[next];
+    const auto at = static_cast<std::size_t>(index);
+    const auto count = static_cast<std::size_t>(FCount);
+    const std::size_t target = at >> Shift;
+    const std::size_t last = (count - 1) >> Shift; // the piece that shrinks by one
+    Piece& piece = FPieces[target];
+    const T value = At(piece, at & Mask);
+    const std::size_t held = target < last ? PieceSize : count - (last << Shift);
+    ShiftDown(piece, (at & Mask) + 1, held);
+    // Each later piece gives its front value to the back of the one before.
+    for (std::size_t next = target + 1; next <= last; ++next) {
+        Piece& from = FPieces[next];
+        At(FPieces[next - 1], Mask) = from.Values[from.Start];
+        from.Start = (from.Start + 1) & Mask;
+    }
     --FCount;
-    MergeSmallPieces(place.Piece);
+    // One empty piece is kept, so that adding and removing at a piece's edge allocates nothing.
+    if (FPieces.size() > (static_cast<std::size_t>(FCount) + PieceSize - 1) / PieceSize + 1)
+        FPieces.pop_back();
     return value;
-}
-
-// Keeps the pieces few whatever the order of insertions and deletions: a piece joins a
-// neighbour when both together fill at most half a piece, and an empty piece goes. Then any two
-// neighbours hold more than half a piece, so n values lie in at most 4 * n / PieceLimit + 1
-// pieces.
-template <class T>
-void PieceList<T>::MergeSmallPieces(std::size_t piece)
-{
-    const auto fitTogether = [&](std::size_t first) {
-        return FPieces[first].size() + FPieces[first + 1].size() <= PieceLimit / 2;
-    };
-    if (piece + 1 < FPieces.size() && fitTogether(piece))
-        JoinWithNext(piece);
-    else if (piece > 0 && fitTogether(piece - 1))
-        JoinWithNext(piece - 1);
-    else if (FPieces[piece].empty() && FPieces.size() > 1)
-        ErasePiece(piece);
-}
-
-template <class T>
-void PieceList<T>::JoinWithNext(std::size_t piece)
-{
-    auto& joined = FPieces[piece];
-    const auto& next = FPieces[piece + 1];
-    joined.insert(joined.end(), next.begin(), next.end());
-    ErasePiece(piece + 1);
-}
-
-template <class T>
-void PieceList<T>::ErasePiece(std::size_t piece)
-{
-    const auto at = static_cast<std::ptrdiff_t>(piece);
-    FPieces.erase(FPieces.begin() + at);
-    FPieceStart.erase(FPieceStart.begin() + at);
 }
 
 template <class T>
 void PieceList<T>::Clear()
 {
     FPieces.clear();
-    FPieceStart.clear();
     FCount = 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/text/CodePage.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -13,27 +14,35 @@ constexpr std::array<char16_t, 32> HighControlRange = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// The UTF-8 form of each byte from 0x80 on: its bytes and how many there are.
-struct Utf8Char {
-    std::array<char, MaxUtf8BytesPerAnsiByte> Bytes;
-    std::uint8_t Length;
-};
-
-constexpr Utf8Char EncodeUtf8(char16_t character)
+// The UTF-8 form of each byte: its bytes, first in the lowest, and how many there are in the
+// highest byte.
+constexpr std::uint32_t EncodeUtf8(char16_t character)
 {
+    if (character < 0x80)
+        return character | 1u << 24;
     if (character < 0x800)
-        return {{static_cast<char>(0xC0 | (character >> 6)), static_cast<char>(0x80 | (character & 0x3F)), 0}, 2};
-    return {{static_cast<char>(0xE0 | (character >> 12)), static_cast<char>(0x80 | ((character >> 6) & 0x3F)),
-             static_cast<char>(0x80 | (character & 0x3F))},
-            3};
+        return (0xC0u | character >> 6) | (0x80u | (character & 0x3Fu)) << 8 | 2u << 24;
+    return (0xE0u | character >> 12) | (0x80u | (character >> 6 & 0x3Fu)) << 8 | (0x80u | (character & 0x3Fu)) << 16 |
+        3u << 24;
 }
 
-constexpr std::array<Utf8Char, 128> HighBytesInUtf8 = [] {
-    std::array<Utf8Char, 128> table{};
-    for (unsigned byte = 0x80; byte <= 0xFF; ++byte)
-        table[byte - 0x80] = EncodeUtf8(byte <= 0x9F ? HighControlRange[byte - 0x80] : static_cast<char16_t>(byte));
+constexpr std::array<std::uint32_t, 256> Utf8OfByte = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        table[byte] =
+            EncodeUtf8(byte >= 0x80 && byte <= 0x9F ? HighControlRange[byte - 0x80] : static_cast<char16_t>(byte));
     return table;
 }();
+
+constexpr std::uint64_t HighBits = 0x8080808080808080u;
+
+// One byte, without a branch: four bytes are written, as many as it takes are kept.
+inline void PutUtf8(unsigned char byte, char*& out)
+{
+    const std::uint32_t utf8 = Utf8OfByte[byte];
+    std::memcpy(out, &utf8, sizeof utf8);
+    out += utf8 >> 24;
+}
 
 } // namespace
 
@@ -63,30 +72,29 @@ QString AnsiToUnicode(std::string_view ansi)
     return text;
 }
 
-// Runs of ASCII, which is UTF-8 already, are copied eight bytes at a time.
+// Runs of ASCII, which is UTF-8 already, are copied eight bytes at a time, up to the next byte
+// beyond ASCII; the last few bytes go one by one.
 char* AnsiToUtf8(std::string_view ansi, char* out)
 {
-    constexpr std::size_t Word = sizeof(std::uint64_t);
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
-    const char* at = ansi.data();
-    const char* const end = at + ansi.size();
-    while (at < end) {
+    const auto* at = reinterpret_cast<const unsigned char*>(ansi.data());
+    const auto* const end = at + ansi.size();
+    while (end - at >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t))) {
         std::uint64_t word;
-        if (end - at >= static_cast<std::ptrdiff_t>(Word) && (std::memcpy(&word, at, Word), (word & HighBits) == 0)) {
-            std::memcpy(out, at, Word);
-            at += Word;
-            out += Word;
+        std::memcpy(&word, at, sizeof word);
+        std::memcpy(out, &word, sizeof word);
+        const std::uint64_t high = word & HighBits;
+        if (high == 0) {
+            at += sizeof word;
+            out += sizeof word;
             continue;
         }
-        const auto byte = static_cast<unsigned char>(*at++);
-        if (byte < 0x80) {
-            *out++ = static_cast<char>(byte);
-            continue;
-        }
-        const Utf8Char& character = HighBytesInUtf8[byte - 0x80];
-        std::memcpy(out, character.Bytes.data(), MaxUtf8BytesPerAnsiByte);
-        out += character.Length;
+        const int ascii = std::countr_zero(high) / 8; // bytes before the first one beyond ASCII
+        at += ascii;
+        out += ascii;
+        PutUtf8(*at++, out);
     }
+    while (at < end)
+        PutUtf8(*at++, out);
     return out;
 }
 

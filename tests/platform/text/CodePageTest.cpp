@@ -53,7 +53,7 @@ TEST(CodePage, ConvertsToUtf8)
         }
     for (const std::string& text : texts) {
         SCOPED_TRACE(testing::PrintToString(text));
-        std::string utf8(text.size() * MaxUtf8BytesPerAnsiByte, '?');
+        std::string utf8(Utf8Room(text.size()), '?');
         utf8.resize(static_cast<std::size_t>(AnsiToUtf8(text, utf8.data()) - utf8.data()));
         EXPECT_EQ(utf8, AnsiToUnicode(text).toStdString());
     }

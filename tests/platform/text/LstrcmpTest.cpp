@@ -125,7 +125,7 @@ TEST(Lstrcmp, OrdersTextsBeyondAsciiAsTheirCharactersCollate)
         texts.push_back(std::string("a") + static_cast<char>(byte) + "b");
     std::vector<std::string> utf8;
     for (const std::string& text : texts) {
-        std::string converted(text.size() * MaxUtf8BytesPerAnsiByte, '\0');
+        std::string converted(Utf8Room(text.size()), '\0');
         converted.resize(static_cast<std::size_t>(AnsiToUtf8(text, converted.data()) - converted.data()));
         utf8.push_back(converted);
     }
@@ -134,6 +134,6 @@ TEST(Lstrcmp, OrdersTextsBeyondAsciiAsTheirCharactersCollate)
             const int expected = Sign(WidenedOrder(texts[i], texts[j]));
             ASSERT_EQ(Sign(lstrcmp(texts[i], texts[j])), expected) << i << " vs " << j;
             ASSERT_EQ(Sign(lstrcmp(texts[i].c_str(), texts[j].c_str())), expected) << i << " vs " << j;
-            ASSERT_EQ(Sign(lstrcmpUtf8(utf8[i].c_str(), utf8[j].c_str())), expected) << i << " vs " << j;
+            ASSERT_EQ(Sign(Utf8Comparison()(utf8[i].c_str(), utf8[j].c_str())), expected) << i << " vs " << j;
         }
 }

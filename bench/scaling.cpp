@@ -112,7 +112,7 @@ const bool Registered = [] {
             auto* benchmark = benchmark::RegisterBenchmark(
                 (std::string(row.Name) + "/" + std::to_string(size)).c_str(),
                 [run = row.Run, size](benchmark::State& state) { run(state, TextsOf(size)); });
-            benchmark->Unit(benchmark::kMillisecond)->Repetitions(5);
+            benchmark->Unit(benchmark::kMillisecond);
             if (row.RealTime)
                 benchmark->UseRealTime();
         }

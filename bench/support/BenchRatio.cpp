@@ -93,9 +93,11 @@ public:
                 shown.push_back(run);
                 continue;
             }
+            // In the benchmark's own time unit: made nanoseconds.
+            const double toNanoseconds = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             Measured& measured = AllMeasured()[run.benchmark_name()];
-            measured.CpuTimes.push_back(run.GetAdjustedCPUTime());
-            measured.RealTimes.push_back(run.GetAdjustedRealTime());
+            measured.CpuTimes.push_back(run.GetAdjustedCPUTime() * toNanoseconds);
+            measured.RealTimes.push_back(run.GetAdjustedRealTime() * toNanoseconds);
             for (const auto& [name, counter] : run.counters)
                 measured.Counters[name] = counter.value;
             if (run.repetitions <= 1)

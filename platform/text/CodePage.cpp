@@ -1,7 +1,6 @@
 #include "platform/text/CodePage.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -72,26 +71,34 @@ QString AnsiToUnicode(std::string_view ansi)
     return text;
 }
 
-// Runs of ASCII, which is UTF-8 already, are copied eight bytes at a time, up to the next byte
-// beyond ASCII; the last few bytes go one by one.
+// Eight bytes at a time: a word all in ASCII, which is UTF-8 already, as it is, any other byte by
+// byte without a branch. The last few bytes of a longer text are taken as the end of its last
+// word, which is nearly always ASCII.
 char* AnsiToUtf8(std::string_view ansi, char* out)
 {
     const auto* at = reinterpret_cast<const unsigned char*>(ansi.data());
     const auto* const end = at + ansi.size();
-    while (end - at >= static_cast<std::ptrdiff_t>(sizeof(std::uint64_t))) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        std::memcpy(out, &word, sizeof word);
-        const std::uint64_t high = word & HighBits;
-        if (high == 0) {
-            at += sizeof word;
-            out += sizeof word;
-            continue;
+    constexpr std::size_t Word = sizeof(std::uint64_t);
+    std::uint64_t word;
+    while (static_cast<std::size_t>(end - at) >= Word) {
+        std::memcpy(&word, at, Word);
+        if ((word & HighBits) == 0) {
+            std::memcpy(out, &word, Word);
+            out += Word;
+        } else {
+            for (std::size_t byte = 0; byte < Word; ++byte)
+                PutUtf8(at[byte], out);
         }
-        const int ascii = std::countr_zero(high) / 8; // bytes before the first one beyond ASCII
-        at += ascii;
-        out += ascii;
-        PutUtf8(*at++, out);
+        at += Word;
+    }
+    const auto rest = static_cast<std::size_t>(end - at);
+    if (rest > 0 && ansi.size() >= Word) {
+        std::memcpy(&word, end - Word, Word);
+        word >>= 8 * (Word - rest);
+        if ((word & HighBits) == 0) {
+            std::memcpy(out, &word, Word);
+            return out + rest;
+        }
     }
     while (at < end)
         PutUtf8(*at++, out);

@@ -47,11 +47,11 @@ inline bool IsAscii(std::string_view text)
 }
 
 // The room that AnsiToUtf8 needs for a text of length bytes: three bytes for each (the euro sign
-// and the other characters beyond U+07FF take three), and one more that it may write past what
-// it returns.
+// and the other characters beyond U+07FF take three), and eight more that it may write past the
+// end of what it returns, writing eight bytes at a time.
 constexpr std::size_t Utf8Room(std::size_t length)
 {
-    return 3 * length + 1;
+    return 3 * length + 8;
 }
 
 // Writes the text in UTF-8 to out, which has Utf8Room(ansi.size()) bytes, and returns the end of

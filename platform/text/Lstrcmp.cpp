@@ -53,6 +53,7 @@ const UCollator* OpenedSystemCollator()
     return collator.get();
 }
 
+// A text in ASCII is UTF-8 already and stays where it is.
 int lstrcmpConverting(std::string_view s1, std::string_view s2)
 {
     constexpr std::size_t OnStack = Utf8Room(2 * ItemTextLength);
@@ -63,9 +64,16 @@ int lstrcmpConverting(std::string_view s1, std::string_view s2)
         heapBuffer.resize(Utf8Room(s1.size() + s2.size()));
         buffer = heapBuffer.data();
     }
-    char* const second = AnsiToUtf8(s1, buffer);
-    char* const end = AnsiToUtf8(s2, second);
+    const auto inUtf8 = [&buffer](std::string_view text) {
+        if (IsAscii(text))
+            return text;
+        char* const start = buffer;
+        buffer = AnsiToUtf8(text, start);
+        return std::string_view(start, static_cast<std::size_t>(buffer - start));
+    };
+    const std::string_view utf8First = inUtf8(s1);
+    const std::string_view utf8Second = inUtf8(s2);
     UErrorCode status = U_ZERO_ERROR;
-    return ucol_strcollUTF8(SystemCollator(), buffer, static_cast<int32_t>(second - buffer), second,
-                            static_cast<int32_t>(end - second), &status);
+    return ucol_strcollUTF8(SystemCollator(), utf8First.data(), static_cast<int32_t>(utf8First.size()),
+                            utf8Second.data(), static_cast<int32_t>(utf8Second.size()), &status);
 }

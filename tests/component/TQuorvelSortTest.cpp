@@ -1,5 +1,6 @@
 #include "component/TQuorvel.h"
 #include "platform/text/Lstrcmp.h"
+#include "tests/support/AccentedNames.h"
 #include "tests/support/ItemContents.h"
 #include "tests/support/Sign.h"
 #include "tests/support/SortBounds.h"
@@ -271,34 +272,8 @@ TEST(TQuorvelSort, EmptyEventOrdersAsAHandlerCallingLstrcmp)
     struct ByLstrcmp {
         void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S1, S2); }
     } byLstrcmp;
-    const std::vector<std::string> names = {
-        "M\xFCller",
-        "Muller",
-        "m\xFCller",
-        "Mueller",
-        "Gro\xDF",
-        "Gross",
-        "\xC6"
-        "bel\xF8",
-        "\xE6"
-        "bel\xF8",
-        "J\xF8rgen",
-        "Jorgen",
-        "\xC5sa",
-        "Asa",
-        "Ren\xE9"
-        "e",
-        "Renee",
-        "REN\xC9"
-        "E",
-        "\x80 5",
-        "E 5",
-        "\x81\x8D\x9D",
-        "a\tb",
-        "a b",
-        std::string(255, '\xE9'),
-        "",
-    };
+    std::vector<std::string> names = AccentedNames();
+    names.insert(names.end(), {"a\tb", "a b", std::string(255, '\xE9')});
     std::mt19937 random(11);
     Pairs items;
     for (int i = 0; i < 400; ++i)

@@ -40,7 +40,8 @@ TEST(CodePage, HasNoByteForCharactersOutsideIt)
 }
 
 // Every byte alone, and bytes beyond ASCII before, inside and after runs of ASCII long enough to
-// be copied a word at a time: the UTF-8 is Qt's for the same characters.
+// be copied a word at a time, and at the end of a text or not: the UTF-8 is Qt's for the same
+// characters, and nothing is written beyond the room asked for.
 TEST(CodePage, ConvertsToUtf8)
 {
     std::vector<std::string> texts = {""};
@@ -50,11 +51,15 @@ TEST(CodePage, ConvertsToUtf8)
         for (const char* high : {"\x80", "\xE9", "\xFF\x81"}) {
             const std::string ascii(run, 'a');
             texts.push_back(high + ascii + high + ascii + high);
+            texts.push_back(high + ascii + "bc");
+            texts.push_back(ascii + high + ascii);
         }
     for (const std::string& text : texts) {
         SCOPED_TRACE(testing::PrintToString(text));
-        std::string utf8(Utf8Room(text.size()), '?');
-        utf8.resize(static_cast<std::size_t>(AnsiToUtf8(text, utf8.data()) - utf8.data()));
+        std::string utf8(Utf8Room(text.size()) + 1, '?');
+        const char* const end = AnsiToUtf8(text, utf8.data());
+        EXPECT_EQ(utf8.back(), '?');
+        utf8.resize(static_cast<std::size_t>(end - utf8.data()));
         EXPECT_EQ(utf8, AnsiToUnicode(text).toStdString());
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/text/Lstrcmp.h"
 
 #include "platform/text/CodePage.h"
+#include "tests/support/AccentedNames.h"
 #include "tests/support/Sign.h"
 
 #include <gtest/gtest.h>
@@ -86,41 +87,11 @@ int WidenedOrder(const std::string& s1, const std::string& s2)
 
 } // namespace
 
-// Names with umlauts, ß, æ, ø, å, é and the bytes the code page leaves undefined, in case and
-// accent variants, every byte of the code page between two letters, and the same texts
-// converted to UTF-8 beforehand.
+// Accented names, every byte of the code page between two letters, and the same texts converted
+// to UTF-8 beforehand.
 TEST(Lstrcmp, OrdersTextsBeyondAsciiAsTheirCharactersCollate)
 {
-    std::vector<std::string> texts = {
-        "M\xFCller",
-        "Muller",
-        "m\xFCller",
-        "MULLER",
-        "Mueller",
-        "Gro\xDF",
-        "Gross",
-        "gro\xDF",
-        "\xC6"
-        "bel\xF8",
-        "Aebelo",
-        "\xE6"
-        "bel\xF8",
-        "J\xF8rgen",
-        "Jorgen",
-        "\xC5sa",
-        "Asa",
-        "\xE5sa",
-        "Ren\xE9"
-        "e",
-        "Renee",
-        "REN\xC9"
-        "E",
-        "\x80 5",
-        "E 5",
-        "\x81\x8D",
-        "\x8F\x90\x9D",
-        "",
-    };
+    std::vector<std::string> texts = AccentedNames();
     for (int byte = 1; byte < 256; ++byte)
         texts.push_back(std::string("a") + static_cast<char>(byte) + "b");
     std::vector<std::string> utf8;

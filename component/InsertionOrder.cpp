@@ -69,7 +69,9 @@ std::vector<int> LstrcmpInsertionOrder(const TStrings& items)
     for (int i = 0; i < count; ++i) {
         const std::uint32_t start = texts.Start(i);
         const char* const S = texts.Text(start);
-        PlaceInOrder(placed, start, [&](std::uint32_t other) { return compare(texts.Text(other), S); });
+        PlaceInOrder(
+            placed, start, [&](std::uint32_t other) { return compare(texts.Text(other), S); },
+            [&](std::uint32_t other) { __builtin_prefetch(texts.Text(other)); });
     }
 
     // The placed texts' starts in order, then their slots, which lie with the texts in an order

@@ -21,15 +21,16 @@ std::int16_t Narrow(int value)
 }
 
 // The event's order. The event is given the item texts themselves; the temporary list holds
-// only the items' slots.
+// only the items' slots. What is fetched ahead is an item's string, which leads to its text.
 std::vector<int> OrderByEvent(TQuorvel& control, const TStrings& items)
 {
     PieceList<Slot> placed;
     const int count = items.Count();
     for (int i = 0; i < count; ++i) {
         const std::string& S = items.Strings(i);
-        PlaceInOrder(placed, static_cast<Slot>(i),
-                     [&](Slot other) { return control.CompareItems(items.Strings(other), S); });
+        PlaceInOrder(
+            placed, static_cast<Slot>(i), [&](Slot other) { return control.CompareItems(items.Strings(other), S); },
+            [&](Slot other) { __builtin_prefetch(&items.Strings(other)); });
     }
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(count));

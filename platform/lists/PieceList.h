@@ -34,13 +34,21 @@ public:
     // textbook binary search does, and in no other way: lo = 0, hi = Count() - 1, and while
     // lo <= hi, pred of the value at mid = (lo + hi) / 2, then lo = mid + 1 if it holds, else
     // hi = mid - 1. So a caller may count on the exact sequence of calls.
-    template <class Pred>
-    int PartitionPoint(Pred pred) const
+    //
+    // Before each probe, ahead(value) is called with each value that the probe after it may look
+    // at, so that a caller whose values lead elsewhere in memory can have that fetched meanwhile:
+    // a binary search waits on memory at every probe otherwise, one probe deciding the next.
+    template <class Pred, class Ahead>
+    int PartitionPoint(Pred pred, Ahead ahead) const
     {
         int lo = 0;
         int hi = FCount - 1;
         while (lo <= hi) {
             const int mid = (lo + hi) / 2;
+            if (lo < mid)
+                ahead((*this)[(lo + mid - 1) / 2]);
+            if (mid < hi)
+                ahead((*this)[(mid + 1 + hi) / 2]);
             if (pred((*this)[mid]))
                 lo = mid + 1;
             else

@@ -83,7 +83,8 @@ TEST(PieceList, InsertAndEraseAnywhereKeepTheOrder)
     ExpectSameAsVector<std::uint16_t>([](std::int32_t value) { return static_cast<std::uint16_t>(value); }, 20000);
 }
 
-// The textbook bisection, call by call, on lists spanning one piece and many.
+// The textbook bisection, call by call, on lists spanning one piece and many; each probe after
+// the first looks at a value announced ahead of it.
 TEST(PieceList, PartitionPointProbesAsTheTextbookBinarySearch)
 {
     for (const int count : {0, 1, 2, 63, 64, 65, 1000}) {
@@ -93,10 +94,19 @@ TEST(PieceList, PartitionPointProbesAsTheTextbookBinarySearch)
             list.Insert(i, Wide{2 * i});
         for (int sought = -1; sought <= 2 * count; ++sought) {
             std::vector<std::int32_t> probes;
-            const int found = list.PartitionPoint([&](const Wide& value) {
-                probes.push_back(value.Value);
-                return value.Value < sought;
-            });
+            std::vector<std::int32_t> announced;   // by ahead just before the probe
+            std::vector<std::int32_t> mayComeNext; // by ahead just before the probe before
+            const int found = list.PartitionPoint(
+                [&](const Wide& value) {
+                    if (!probes.empty()) {
+                        EXPECT_NE(std::find(mayComeNext.begin(), mayComeNext.end(), value.Value), mayComeNext.end());
+                    }
+                    mayComeNext = std::move(announced);
+                    announced.clear();
+                    probes.push_back(value.Value);
+                    return value.Value < sought;
+                },
+                [&](const Wide& value) { announced.push_back(value.Value); });
             std::vector<std::int32_t> expected;
             int lo = 0;
             int hi = count - 1;

@@ -177,8 +177,8 @@ int main(int argc, char** argv)
     PinMallocThresholds(argv);
     QApplication application(argc, argv);
 
-    static char repetitions[] = "--benchmark_repetitions=21";
-    static char minTime[] = "--benchmark_min_time=0.1";
+    static char repetitions[] = "--benchmark_repetitions=41";
+    static char minTime[] = "--benchmark_min_time=0.05";
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     std::vector<char*> arguments(argv, argv + argc);
     arguments.insert(arguments.begin() + 1, {repetitions, minTime, interleave});

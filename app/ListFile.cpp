@@ -4,12 +4,13 @@
 #include "platform/errors/Messages.h"
 #include "platform/files/TFileStream.h"
 #include "platform/files/TSaveFileStream.h"
-#include "platform/lists/TStringList.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -51,14 +52,16 @@ const char* FindEither(const char* from, const char* end, char one, char other)
     return second ? second : first ? first : end;
 }
 
-// Appends each line of bytes (which end with a line end or at the end of the data).
-void AppendLines(TStrings& lines, std::string_view bytes)
+// Appends each line of bytes (which end with a line end or at the end of the data); a line too
+// many for a list raises EOutOfResources at once.
+void AppendLines(std::vector<std::string>& lines, std::string_view bytes)
 {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     while (at < end) {
         const char* const lineEnd = FindEither(at, end, LF, CR);
-        lines.Add(std::string_view(at, std::min<std::size_t>(lineEnd - at, TStrings::MaxTextLength)));
+        TStrings::CheckCount(lines.size() + 1);
+        lines.emplace_back(at, std::min<std::size_t>(lineEnd - at, TStrings::MaxTextLength));
         at = lineEnd;
         if (at < end)
             at += (*at == CR && at + 1 < end && at[1] == LF) ? 2 : 1;
@@ -91,8 +94,8 @@ void WriteListFile(const TStrings& items, const std::string& path)
 void ReadListFile(TStrings& items, const std::string& path)
 {
     TFileStream file(path);
-    // The items change only once the whole file has been read.
-    TStringList lines;
+    // The items change only once the whole file has been read, and then take the lines over.
+    std::vector<std::string> lines;
     Window window;
     std::size_t carried = 0;
     // The window before was one line ended by a CR in its last byte: an LF first in this window
@@ -114,5 +117,5 @@ void ReadListFile(TStrings& items, const std::string& path)
         carried = size - taken;
         std::memmove(window.data(), window.data() + taken, carried);
     }
-    items.Assign(std::move(lines));
+    items.AssignTexts(std::move(lines));
 }

@@ -45,7 +45,7 @@ void Compares(benchmark::State& state, const std::vector<std::string>& texts)
 // The goal "<goal><suffix>": the comparisons made over the counter named by, at most limit.
 void AddComparesGoal(const std::string& goal, const TextSet& set, const std::string& by, double limit)
 {
-    const std::string benchmark = "Compares/" + set.Name + "/iterations:1";
+    const std::string benchmark = "Compares/" + set.Name + "/iterations:1/repeats:1";
     AddRatioGoal(
         goal + set.GoalSuffix,
         [benchmark, by](const BenchResults& results) {
@@ -56,8 +56,10 @@ void AddComparesGoal(const std::string& goal, const TextSet& set, const std::str
 
 const bool Registered = [] {
     for (const TextSet& set : TextSets()) {
+        // The count is the same every time: one sort tells it.
         benchmark::RegisterBenchmark(("Compares/" + set.Name).c_str(), Compares, std::cref(set.Texts))
             ->Iterations(1)
+            ->Repetitions(1)
             ->Unit(benchmark::kMillisecond);
         AddComparesGoal("compares", set, "log2_n_factorial", 1.01);
         AddComparesGoal("compares_bound", set, "bound", 1.0);

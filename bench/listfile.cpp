@@ -1,131 +1,165 @@
-// The list file's reader and writer on 32,767 phone-list-like items, each against the plainest
-// way of moving the same bytes, measured in the same run. Both in real time: a save waits for
+// The list file's writer and reader on 32,767 phone-list-like items, each against the same work
+// done with plain system calls, measured in the same run. Both in real time: a save waits for
 // the disk (fsync), which CPU time would leave out.
+// - write: WriteListFile against the same durable protocol written out with raw system calls: a
+//   new file beside the old one, the same chunks of at most 4096 bytes (the list file's rule for
+//   any file operation), fsync, rename over the old file, fsync of the folder.
+// - read: "load list" into the program's list box against ReadLinesPlainly (PlainLines.h), which
+//   reads as the list file's rule allows and splits into a plain vector of texts, replacing the
+//   vector of the time before as the list box replaces its items.
+// Beside the goals, an informative figure: the save against one QSaveFile write of the whole
+// file, which breaks the 4096-byte rule and does not sync the folder.
 
 #include "app/ListFile.h"
 #include "bench/support/BenchRatio.h"
 #include "bench/support/PhoneTexts.h"
-#include "platform/files/DosPath.h"
-#include "platform/lists/TStringList.h"
+#include "bench/support/PlainLines.h"
+#include "bench/support/ProgramWork.h"
+#include "tests/support/TempDrive.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QFile>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
-#include <cstdlib>
+#include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-// Drive C: in a temporary directory, holding the list file written from the phone texts.
-struct ListFileOnDisk {
-    QTemporaryDir Drive;
-    TStringList Items;
-    std::string Bytes;
-    QString HostPath;
-
-    ListFileOnDisk()
-    {
-        if (!Drive.isValid() || !QDir(Drive.path()).mkdir("tolmar"))
-            throw std::runtime_error("no temporary drive C:");
-        MapDrive('C', Drive.path());
-        HostPath = Drive.filePath("tolmar/ruvo.dat");
-        for (const std::string& text : PhoneListTexts()) {
-            Items.Add(text);
-            Bytes += text + "\r\n";
-        }
-        WriteListFile(Items, ListFilePath);
-    }
-};
-
-ListFileOnDisk& OnDisk()
+const std::vector<std::string>& Texts()
 {
-    static ListFileOnDisk onDisk;
-    return onDisk;
+    static const std::vector<std::string> texts = PhoneListTexts();
+    return texts;
 }
 
 void BM_WriteListFile(benchmark::State& state)
 {
-    const TStringList& items = OnDisk().Items;
-    for (auto _ : state)
-        WriteListFile(items, ListFilePath);
+    SaveList(state, Texts());
 }
 BENCHMARK(BM_WriteListFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// One QSaveFile write of the file's bytes, with the flush, fsync and commit a safe save needs.
-void BM_SaveFileWrite(benchmark::State& state)
+// Writes every byte or fails.
+bool WriteAll(int file, const char* bytes, std::size_t count)
 {
-    const std::string& bytes = OnDisk().Bytes;
+    while (count > 0) {
+        const ssize_t written = ::write(file, bytes, count);
+        if (written <= 0)
+            return false;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The texts with CR LF after each, in chunks cut as the writer cuts them: out goes what is pending
+// once 3840 bytes or more are, so that the longest line still fits in 4096.
+bool WriteChunks(int file, const std::vector<std::string>& texts)
+{
+    std::array<char, 4096> buffer;
+    std::size_t pending = 0;
+    for (const std::string& text : texts) {
+        if (pending >= 3840) {
+            if (!WriteAll(file, buffer.data(), pending))
+                return false;
+            pending = 0;
+        }
+        std::memcpy(buffer.data() + pending, text.data(), text.size());
+        pending += text.size();
+        buffer[pending++] = '\r';
+        buffer[pending++] = '\n';
+    }
+    return pending == 0 || WriteAll(file, buffer.data(), pending);
+}
+
+bool SyncFolder(const std::string& folder)
+{
+    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return false;
+    const bool synced = ::fsync(handle) == 0;
+    return ::close(handle) == 0 && synced;
+}
+
+bool DurableWrite(const std::string& folder, const std::string& path, const std::vector<std::string>& texts)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (file < 0)
+        return false;
+    const bool written = WriteChunks(file, texts) && ::fsync(file) == 0;
+    if (::close(file) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return SyncFolder(folder);
+}
+
+void BM_RawDurableWrite(benchmark::State& state)
+{
+    const TempDrive drive;
+    const std::string folder = drive.HostPath("tolmar");
+    const std::string path = drive.HostPath("tolmar/ruvo.dat");
+    WriteBytes(path, ListFileOf(Texts()));
+    for (auto _ : state)
+        if (!DurableWrite(folder, path, Texts()))
+            state.SkipWithError("the reference save failed");
+}
+BENCHMARK(BM_RawDurableWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One QSaveFile write of the file's bytes, with the flush, fsync and commit a safe save needs.
+void BM_SaveFileOneWrite(benchmark::State& state)
+{
+    const TempDrive drive;
+    const QString path = QString::fromStdString(drive.HostPath("tolmar/ruvo.dat"));
+    const std::string bytes = ListFileOf(Texts());
+    WriteBytes(path.toStdString(), bytes);
     for (auto _ : state) {
-        QSaveFile file(OnDisk().HostPath);
+        QSaveFile file(path);
         const bool saved = file.open(QIODevice::WriteOnly) &&
             file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-            file.flush() && fsync(file.handle()) == 0 && file.commit();
+            file.flush() && ::fsync(file.handle()) == 0 && file.commit();
         if (!saved)
-            state.SkipWithError("the reference save failed");
+            state.SkipWithError("the one-write save failed");
     }
 }
-BENCHMARK(BM_SaveFileWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFileOneWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReadListFile(benchmark::State& state)
 {
-    OnDisk();
-    for (auto _ : state) {
-        TStringList items;
-        ReadListFile(items, ListFilePath);
-        benchmark::DoNotOptimize(items.Count());
-    }
+    LoadList(state, Texts());
 }
 BENCHMARK(BM_ReadListFile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The whole file read at once and split at its CR LF line ends.
-void BM_ReadAllAndSplit(benchmark::State& state)
+void BM_ReadLinesPlainly(benchmark::State& state)
 {
-    const QString& path = OnDisk().HostPath;
-    for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            state.SkipWithError("cannot open the list file");
-        const QByteArray all = file.readAll();
-        const std::string_view bytes(all.constData(), static_cast<std::size_t>(all.size()));
-        std::vector<std::string> lines;
-        for (std::size_t at = 0, end; at < bytes.size(); at = end + 2) {
-            end = bytes.find("\r\n", at);
-            if (end == std::string_view::npos)
-                end = bytes.size();
-            lines.emplace_back(bytes.substr(at, end - at));
-        }
-        benchmark::DoNotOptimize(lines.data());
-    }
+    const TempDrive drive;
+    const std::string path = drive.HostPath("tolmar/ruvo.dat");
+    WriteBytes(path, ListFileOf(Texts()));
+    std::vector<std::string> lines;
+    for (auto _ : state)
+        lines = ReadLinesPlainly(path);
+    if (lines.size() != Texts().size())
+        state.SkipWithError("the reference read the wrong lines");
 }
-BENCHMARK(BM_ReadAllAndSplit)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLinesPlainly)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-double RealTimeRatio(const BenchResults& results, const char* measured, const char* reference)
+std::function<double(const BenchResults&)> RealTimeRatio(std::string measured, std::string reference)
 {
-    return results.RealTime(measured) / results.RealTime(reference);
+    return [measured = measured + "/real_time", reference = reference + "/real_time"](const BenchResults& results) {
+        return results.RealTime(measured) / results.RealTime(reference);
+    };
 }
 
 const bool Goals = [] {
-    AddRatioGoal(
-        "write",
-        [](const BenchResults& r) {
-            return RealTimeRatio(r, "BM_WriteListFile/real_time", "BM_SaveFileWrite/real_time");
-        },
-        1.5);
-    AddRatioGoal(
-        "read",
-        [](const BenchResults& r) {
-            return RealTimeRatio(r, "BM_ReadListFile/real_time", "BM_ReadAllAndSplit/real_time");
-        },
-        1.5);
+    AddRatioGoal("write", RealTimeRatio("BM_WriteListFile", "BM_RawDurableWrite"), 1.15);
+    AddRatioGoal("read", RealTimeRatio("BM_ReadListFile", "BM_ReadLinesPlainly"), 1.4);
+    AddInfo("write_over_one_qsavefile_write", RealTimeRatio("BM_WriteListFile", "BM_SaveFileOneWrite"));
     return true;
 }();
 

@@ -3,21 +3,16 @@
 // same: what the platform's list box adds on top of Qt's own view.
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/ProgramWork.h"
 #include "bench/support/TextSets.h"
-
-#include "component/TQuorvel.h"
-#include "platform/lists/TStringList.h"
 
 #include <QAbstractListModel>
 #include <QListView>
-#include <QPixmap>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-constexpr int ViewWidth = 400;
-constexpr int ViewHeight = 300;
 constexpr int RowHeight = 16; // the list box's default ItemHeight
 
 class MinimalModel final : public QAbstractListModel {
@@ -41,7 +36,7 @@ public:
         if (role == Qt::DisplayRole)
             return QString::fromLatin1(FTexts[static_cast<std::size_t>(index.row())]);
         if (role == Qt::SizeHintRole)
-            return QSize(ViewWidth, RowHeight);
+            return QSize(RepaintWidth, RowHeight);
         return {};
     }
 
@@ -49,33 +44,13 @@ private:
     std::vector<std::string> FTexts;
 };
 
-void LayOutAndPaint(QListView& view)
-{
-    view.doItemsLayout();
-    benchmark::DoNotOptimize(view.grab());
-}
-
-void ListBox(benchmark::State& state, const std::vector<std::string>& texts)
-{
-    TStringList source;
-    for (const std::string& text : texts)
-        source.Add(text);
-    TQuorvel listBox(nullptr);
-    listBox.SetBounds(0, 0, ViewWidth, ViewHeight);
-    auto& view = static_cast<QListView&>(*listBox.Handle());
-    for (auto _ : state) {
-        listBox.Items().Assign(source);
-        LayOutAndPaint(view);
-    }
-}
-
 void BareListView(benchmark::State& state, const std::vector<std::string>& texts)
 {
     MinimalModel model;
     QListView view;
     view.setUniformItemSizes(true);
     view.setModel(&model);
-    view.resize(ViewWidth, ViewHeight);
+    view.resize(RepaintWidth, RepaintHeight);
     for (auto _ : state) {
         model.Replace(texts);
         LayOutAndPaint(view);
@@ -83,8 +58,7 @@ void BareListView(benchmark::State& state, const std::vector<std::string>& texts
 }
 
 const bool Registered = [] {
-    InterleaveRepetitions();
-    AddTimeRatioGoalOnTextSets("repaint", "ListBox", ListBox, "BareListView", BareListView, 1.5);
+    AddTimeRatioGoalOnTextSets("repaint", "ListBox", RepaintList, "BareListView", BareListView, 1.5);
     return true;
 }();
 

@@ -1,12 +1,13 @@
 #include "component/TQuorvel.h"
 
+#include "component/InsertionOrder.h"
 #include "platform/controls/WindowStyles.h"
 #include "platform/forms/Extended.h"
-#include "platform/lists/TStringList.h"
 #include "platform/text/Lstrcmp.h"
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -17,6 +18,24 @@ std::int16_t Narrow(int value)
 {
     return static_cast<std::int16_t>(
         std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+// The event's order. The event is given the item texts themselves; the temporary list holds
+// only the items' slots. What is fetched ahead is an item's string, which leads to its text.
+std::vector<int> OrderByEvent(TQuorvel& control, const TStrings& items)
+{
+    PieceList<Slot> placed;
+    const int count = items.Count();
+    for (int i = 0; i < count; ++i) {
+        const std::string& S = items.Strings(i);
+        PlaceInOrder(
+            placed, static_cast<Slot>(i), [&](Slot other) { return control.CompareItems(items.Strings(other), S); },
+            [&](Slot other) { __builtin_prefetch(&items.Strings(other)); });
+    }
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(count));
+    placed.ForEach([&](Slot item) { order.push_back(item); });
+    return order;
 }
 
 } // namespace
@@ -39,36 +58,15 @@ std::int16_t TQuorvel::CompareItems(const std::string& S1, const std::string& S2
     return Narrow(lstrcmp(S1, S2));
 }
 
+// The temporary list holds no text of its own and goes on every exit; the items change only in
+// the one reorder at the end. Without an event the comparison is lstrcmp, as CompareItems
+// answers it, on texts converted once instead of at every comparison.
 void TQuorvel::SortItems()
 {
     SetSorted(false);
-    TStringList sorted; // in final order so far; freed on every exit
-
-    // Binary search over the items placed so far: a new item goes in front of every placed
-    // item that compares equal to it.
-    const auto FindInsertPos = [&](const std::string& S) {
-        int lo = 0;
-        int hi = sorted.Count() - 1;
-        while (lo <= hi) {
-            // The sum is taken as an unsigned 16-bit number, as the original's 16-bit arithmetic
-            // did: with up to 32,767 items lo + hi reaches 65,532, beyond a signed 16-bit number
-            // but within an unsigned one, so the midpoint is always the true one.
-            const int mid = static_cast<std::uint16_t>(lo + hi) >> 1;
-            if (CompareItems(sorted.Strings(mid), S) < 0)
-                lo = mid + 1;
-            else
-                hi = mid - 1;
-        }
-        return lo;
-    };
-
     TStrings& items = Items();
-    const int count = items.Count();
-    for (int i = 0; i < count; ++i) {
-        const int position = FindInsertPos(items.Strings(i));
-        sorted.Insert(position, items.Strings(i), items.Data(i));
-    }
-    items.Assign(std::move(sorted)); // about to go: its texts are moved, not copied
+    const std::vector<int> order = FOnCompare ? OrderByEvent(*this, items) : LstrcmpInsertionOrder(items);
+    items.Reorder(order);
 }
 
 void TQuorvel::CreateParams(TCreateParams& params)

@@ -7,16 +7,38 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
+// glibc moves its malloc thresholds as a program frees large blocks, so the same code runs with
+// memory from the heap or fresh from the system depending on what ran before it in the process.
+// Pinned, every benchmark and its reference see the same: blocks up to 32 MiB come from the heap,
+// and freed memory stays with the process. Set in the environment (a mallopt in main would not
+// reach the programs that the startup benchmark starts) before the program starts, so the
+// program starts itself again with it when it was not set.
+constexpr char MallocPins[] = "glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824";
+
+void PinMallocThresholds(char** argv)
+{
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::string_view(tunables).find(MallocPins) != std::string_view::npos)
+        return;
+    const std::string pinned = tunables && *tunables ? std::string(tunables) + ":" + MallocPins : MallocPins;
+    setenv("GLIBC_TUNABLES", pinned.c_str(), 1);
+    execv("/proc/self/exe", argv);
+    std::perror("cannot start again with glibc's malloc thresholds pinned");
+    std::exit(1);
+}
+
 struct Measured {
-    double CpuTime = std::numeric_limits<double>::infinity();
-    double RealTime = std::numeric_limits<double>::infinity();
+    std::vector<double> CpuTimes;
+    std::vector<double> RealTimes;
     std::map<std::string, double> Counters;
 };
 
@@ -26,22 +48,10 @@ std::map<std::string, Measured>& AllMeasured()
     return measured;
 }
 
-struct Goal {
-    std::string Name;
-    std::function<double(const BenchResults&)> Measure;
-    double Limit;
-};
-
-std::vector<Goal>& Goals()
+std::vector<std::function<bool(const BenchResults&)>>& Reports()
 {
-    static std::vector<Goal> goals;
-    return goals;
-}
-
-bool& InterleavingAsked()
-{
-    static bool asked = false;
-    return asked;
+    static std::vector<std::function<bool(const BenchResults&)>> reports;
+    return reports;
 }
 
 const Measured& Find(const std::string& benchmark)
@@ -52,24 +62,48 @@ const Measured& Find(const std::string& benchmark)
     return found->second;
 }
 
-// Shows the usual console table and keeps the best run of each benchmark. The table goes without
-// colour codes: they would run into the first RATIO line and hide it from a search for "^RATIO".
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        throw std::runtime_error("no repetition ran");
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 == 1)
+        return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2;
+}
+
+// Keeps every repetition of each benchmark, and shows the usual console table of the medians and
+// the spread (the coefficient of variation) of the repetitions. The table goes without colour
+// codes: they would run into the first RATIO line and hide it from a search for "^RATIO".
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     RecordingReporter() : ConsoleReporter(OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
+        std::vector<Run> shown;
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median" || run.aggregate_name == "cv")
+                    shown.push_back(run);
                 continue;
+            }
+            if (run.error_occurred) {
+                shown.push_back(run);
+                continue;
+            }
+            // In the benchmark's own time unit: made nanoseconds.
+            const double toNanoseconds = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
             Measured& measured = AllMeasured()[run.benchmark_name()];
-            measured.CpuTime = std::min(measured.CpuTime, run.GetAdjustedCPUTime());
-            measured.RealTime = std::min(measured.RealTime, run.GetAdjustedRealTime());
+            measured.CpuTimes.push_back(run.GetAdjustedCPUTime() * toNanoseconds);
+            measured.RealTimes.push_back(run.GetAdjustedRealTime() * toNanoseconds);
             for (const auto& [name, counter] : run.counters)
                 measured.Counters[name] = counter.value;
+            if (run.repetitions <= 1)
+                shown.push_back(run);
         }
-        ConsoleReporter::ReportRuns(runs);
+        ConsoleReporter::ReportRuns(shown);
     }
 };
 
@@ -77,12 +111,12 @@ public:
 
 double BenchResults::CpuTime(const std::string& benchmark) const
 {
-    return Find(benchmark).CpuTime;
+    return Median(Find(benchmark).CpuTimes);
 }
 
 double BenchResults::RealTime(const std::string& benchmark) const
 {
-    return Find(benchmark).RealTime;
+    return Median(Find(benchmark).RealTimes);
 }
 
 double BenchResults::Counter(const std::string& benchmark, const std::string& counter) const
@@ -96,12 +130,16 @@ double BenchResults::Counter(const std::string& benchmark, const std::string& co
 
 void AddRatioGoal(std::string name, std::function<double(const BenchResults&)> measure, double limit)
 {
-    Goals().push_back({std::move(name), std::move(measure), limit});
-}
-
-void InterleaveRepetitions()
-{
-    InterleavingAsked() = true;
+    AddReport([name = std::move(name), measure = std::move(measure), limit](const BenchResults& results) {
+        try {
+            const double value = measure(results);
+            std::printf("RATIO %s %.3f %.3f\n", name.c_str(), value, limit);
+            return value <= limit;
+        } catch (const std::exception& error) {
+            std::printf("RATIO %s not measured (%s) %.3f\n", name.c_str(), error.what(), limit);
+            return false;
+        }
+    });
 }
 
 void AddTimeRatioGoal(std::string name, std::string measured, std::string reference, double limit)
@@ -114,15 +152,36 @@ void AddTimeRatioGoal(std::string name, std::string measured, std::string refere
         limit);
 }
 
+void AddInfo(std::string name, std::function<double(const BenchResults&)> measure)
+{
+    AddReport([name = std::move(name), measure = std::move(measure)](const BenchResults& results) {
+        try {
+            std::printf("INFO %s %.3f\n", name.c_str(), measure(results));
+            return true;
+        } catch (const std::exception& error) {
+            std::printf("INFO %s not measured (%s)\n", name.c_str(), error.what());
+            return false;
+        }
+    });
+}
+
+void AddReport(std::function<bool(const BenchResults&)> report)
+{
+    Reports().push_back(std::move(report));
+}
+
+// Many short repetitions, interleaved, so that a slow spell of a few seconds falls on a
+// benchmark and its reference alike; flags given on the command line come later and win.
 int main(int argc, char** argv)
 {
+    PinMallocThresholds(argv);
     QApplication application(argc, argv);
 
-    // A flag given on the command line comes later and wins.
+    static char repetitions[] = "--benchmark_repetitions=41";
+    static char minTime[] = "--benchmark_min_time=0.05";
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     std::vector<char*> arguments(argv, argv + argc);
-    if (InterleavingAsked())
-        arguments.insert(arguments.begin() + 1, interleave);
+    arguments.insert(arguments.begin() + 1, {repetitions, minTime, interleave});
     int argumentCount = static_cast<int>(arguments.size());
     benchmark::Initialize(&argumentCount, arguments.data());
     RecordingReporter reporter;
@@ -131,16 +190,8 @@ int main(int argc, char** argv)
 
     int status = 0;
     const BenchResults results;
-    for (const Goal& goal : Goals()) {
-        try {
-            const double value = goal.Measure(results);
-            std::printf("RATIO %s %.3f %.3f\n", goal.Name.c_str(), value, goal.Limit);
-            if (!(value <= goal.Limit))
-                status = 1;
-        } catch (const std::exception& error) {
-            std::printf("RATIO %s not measured (%s) %.3f\n", goal.Name.c_str(), error.what(), goal.Limit);
+    for (const auto& report : Reports())
+        if (!report(results))
             status = 1;
-        }
-    }
     return status;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The texts the benchmarks work on, made from a fixed seed so that every run sees the same.
+// The texts the benchmarks work on, in the ANSI code page, made from a fixed seed so that every
+// run sees the same.
 
 #include <string>
 #include <vector>
@@ -7,6 +8,10 @@
 // Phone-list-like entries: mixed-case names with a number, about 19 characters, about 3 % of
 // them exact duplicates of an earlier entry.
 std::vector<std::string> PhoneListTexts(std::size_t count = 32767);
+
+// The same kind of entries made of names with umlauts, ß, æ, ø, å and é, and with the case and
+// accent variants of the same name (Müller, müller, Muller, Mueller).
+std::vector<std::string> AccentedTexts(std::size_t count = 32767);
 
 // Texts that all share a 200-character prefix and differ only after it.
 std::vector<std::string> SharedPrefixTexts(std::size_t count = 32767);

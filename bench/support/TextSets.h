@@ -1,6 +1,6 @@
 #pragma once
-// The two text sets that every goal of the list box is measured on, and the registration of a
-// benchmark and its reference on both.
+// The text sets that the goals of the list box are measured on, and the registration of a
+// benchmark and its reference on them.
 
 #include <benchmark/benchmark.h>
 
@@ -13,12 +13,20 @@ struct TextSet {
     std::vector<std::string> Texts;
 };
 
-// The phone-list-like texts and the texts that share a 200-character prefix, made once.
+// The phone-list-like texts, the texts that share a 200-character prefix and the accented
+// names, 32,767 of each, made once.
 const std::vector<TextSet>& TextSets();
+// The phone-list-like texts alone.
+const TextSet& PhoneTextSet();
 
 using TextBenchmark = void (*)(benchmark::State&, const std::vector<std::string>&);
 
-// Registers measured and reference on every text set, as "<name>/<set>", and for each set the
-// goal "<goal><suffix>": measured's CPU time over reference's, at most limit.
+// Registers measured and reference on the set, as "<name>/<set>", and the goal
+// "<goal><suffix>": measured's CPU time over reference's, at most limit.
+void AddTimeRatioGoalOnTextSet(const TextSet& set, const std::string& goal, const std::string& measuredName,
+                               TextBenchmark measured, const std::string& referenceName, TextBenchmark reference,
+                               double limit);
+
+// The same on every text set.
 void AddTimeRatioGoalOnTextSets(const std::string& goal, const std::string& measuredName, TextBenchmark measured,
                                 const std::string& referenceName, TextBenchmark reference, double limit);

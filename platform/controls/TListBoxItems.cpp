@@ -4,6 +4,7 @@
 #include "platform/text/Lstrcmp.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -19,13 +20,13 @@ TListBoxItems::TListBoxItems(QObject* parent) : QAbstractListModel(parent) {}
 const std::string& TListBoxItems::Strings(int index) const
 {
     CheckIndex(index, Count());
-    return FItems[static_cast<std::size_t>(index)].Text;
+    return FTexts[static_cast<std::size_t>(index)];
 }
 
 std::int32_t TListBoxItems::Data(int index) const
 {
     CheckIndex(index, Count());
-    return FItems[static_cast<std::size_t>(index)].Data;
+    return FData[static_cast<std::size_t>(index)];
 }
 
 int TListBoxItems::Add(std::string_view text, std::int32_t data)
@@ -34,27 +35,18 @@ int TListBoxItems::Add(std::string_view text, std::int32_t data)
         return TStrings::Add(text, data);
     CheckRoom();
     std::string itemText = ItemText(text);
-    const auto after =
-        std::upper_bound(FItems.begin(), FItems.end(), itemText,
-                         [](const std::string& t, const Item& item) { return ComesBefore(t, item.Text); });
-    const int index = static_cast<int>(after - FItems.begin());
+    const auto after = std::upper_bound(FTexts.begin(), FTexts.end(), itemText, ComesBefore);
+    const int index = static_cast<int>(after - FTexts.begin());
     InsertItem(index, std::move(itemText), data);
     return index;
-}
-
-void TListBoxItems::AddTaken(std::string text, std::int32_t data)
-{
-    if (FSortedInsertion)
-        Add(text, data);
-    else
-        TStrings::AddTaken(std::move(text), data);
 }
 
 void TListBoxItems::InsertItem(int index, std::string text, std::int32_t data)
 {
     if (!FUpdating)
         beginInsertRows(QModelIndex(), index, index);
-    FItems.insert(FItems.begin() + index, Item{std::move(text), data});
+    FTexts.insert(FTexts.begin() + index, std::move(text));
+    FData.insert(FData.begin() + index, data);
     if (!FUpdating)
         endInsertRows();
 }
@@ -64,7 +56,8 @@ void TListBoxItems::Delete(int index)
     CheckIndex(index, Count());
     if (!FUpdating)
         beginRemoveRows(QModelIndex(), index, index);
-    FItems.erase(FItems.begin() + index);
+    FTexts.erase(FTexts.begin() + index);
+    FData.erase(FData.begin() + index);
     if (!FUpdating)
         endRemoveRows();
 }
@@ -73,9 +66,32 @@ void TListBoxItems::Clear()
 {
     if (!FUpdating)
         beginResetModel();
-    FItems.clear();
+    FTexts.clear();
+    FData.clear();
     if (!FUpdating)
         endResetModel();
+}
+
+void TListBoxItems::AssignTexts(std::vector<std::string>&& texts)
+{
+    CheckCount(texts.size());
+    for (std::string& text : texts)
+        CutToItemText(text);
+    // Appended one by one, each would go after every item that does not come after it.
+    if (FSortedInsertion)
+        std::stable_sort(texts.begin(), texts.end(), ComesBefore);
+    std::vector<std::int32_t> data(texts.size(), 0);
+    BeginUpdate();
+    FTexts.swap(texts);
+    FData.swap(data);
+    EndUpdate();
+    texts.clear(); // the old texts, which go only now: after the reset, not during it
+}
+
+void TListBoxItems::Reorder(std::span<const int> order)
+{
+    CheckPermutation(order, Count());
+    Permute(order);
 }
 
 void TListBoxItems::SetSortedInsertion(bool sorted)
@@ -85,9 +101,33 @@ void TListBoxItems::SetSortedInsertion(bool sorted)
     FSortedInsertion = sorted;
     if (!sorted)
         return;
+    std::vector<int> order(FTexts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return ComesBefore(FTexts[static_cast<std::size_t>(a)], FTexts[static_cast<std::size_t>(b)]);
+    });
+    Permute(order);
+}
+
+// Each text is swapped into its new place, so no text is copied; what can fail (the memory for
+// the new order) comes before the model reset.
+void TListBoxItems::Permute(std::span<const int> order)
+{
+    std::vector<std::string> texts(order.size());
+    std::vector<std::int32_t> data(order.size());
     BeginUpdate();
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [](const Item& a, const Item& b) { return ComesBefore(a.Text, b.Text); });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        // The items are taken in an order the processor cannot foresee: the next few are fetched
+        // from memory meanwhile.
+        constexpr std::size_t FetchAhead = 8;
+        if (i + FetchAhead < order.size())
+            __builtin_prefetch(&FTexts[static_cast<std::size_t>(order[i + FetchAhead])]);
+        const auto from = static_cast<std::size_t>(order[i]);
+        texts[i].swap(FTexts[from]);
+        data[i] = FData[from];
+    }
+    FTexts.swap(texts);
+    FData.swap(data);
     EndUpdate();
 }
 
@@ -109,5 +149,5 @@ QVariant TListBoxItems::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count())
         return {};
-    return AnsiToUnicode(FItems[static_cast<std::size_t>(index.row())].Text);
+    return AnsiToUnicode(FTexts[static_cast<std::size_t>(index.row())]);
 }

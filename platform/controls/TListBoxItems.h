@@ -15,13 +15,18 @@ class TListBoxItems final : public QAbstractListModel, public TStrings {
 public:
     explicit TListBoxItems(QObject* parent = nullptr);
 
-    int Count() const override { return static_cast<int>(FItems.size()); }
+    int Count() const override { return static_cast<int>(FTexts.size()); }
     const std::string& Strings(int index) const override;
     std::int32_t Data(int index) const override;
     // With sorted insertion on, a new item goes after every item that does not come after it.
     int Add(std::string_view text, std::int32_t data = 0) override;
     void Delete(int index) override;
     void Clear() override;
+    // The texts become the items as they are, in one model reset; with sorted insertion on,
+    // in the order that adding them one by one would give.
+    void AssignTexts(std::vector<std::string>&& texts) override;
+    // One model reset; the items are moved, no text is copied.
+    void Reorder(std::span<const int> order) override;
 
     // The system's own sorting (the LBS_SORT style): switching it on sorts the items there are.
     void SetSortedInsertion(bool sorted);
@@ -31,16 +36,15 @@ public:
 
 protected:
     void InsertItem(int index, std::string text, std::int32_t data) override;
-    void AddTaken(std::string text, std::int32_t data) override;
     void SetUpdateState(bool updating) override;
 
 private:
-    struct Item {
-        std::string Text;
-        std::int32_t Data = 0;
-    };
+    // Puts the items in the order given (a checked permutation of the indices), in one reset.
+    void Permute(std::span<const int> order);
 
-    std::vector<Item> FItems;
+    // The items' texts and data values, index by index; the two always have the same size.
+    std::vector<std::string> FTexts;
+    std::vector<std::int32_t> FData;
     bool FSortedInsertion = false;
     bool FUpdating = false;
 };

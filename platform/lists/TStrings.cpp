@@ -3,6 +3,8 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 
+#include <algorithm>
+
 namespace {
 
 // Redrawing suspended for as long as it lives.
@@ -43,28 +45,31 @@ void TStrings::Assign(const TStrings& source)
         Add(source.Strings(i), source.Data(i));
 }
 
-void TStrings::Assign(TStrings&& source)
+void TStrings::AssignTexts(std::vector<std::string>&& texts)
 {
-    if (&source == this)
-        return;
+    CheckCount(texts.size());
     {
         const UpdateScope update(*this);
         Clear();
-        for (int i = 0; i < source.Count(); ++i)
-            AddTaken(source.TakeString(i), source.Data(i));
+        for (std::string& text : texts) {
+            CutToItemText(text);
+            InsertItem(Count(), std::move(text), 0);
+        }
     }
-    source.Clear();
+    texts.clear();
 }
 
-std::string TStrings::TakeString(int index)
+void TStrings::Reorder(std::span<const int> order)
 {
-    return Strings(index);
-}
-
-void TStrings::AddTaken(std::string text, std::int32_t data)
-{
-    CheckRoom();
-    InsertItem(Count(), std::move(text), data);
+    CheckPermutation(order, Count());
+    std::vector<std::pair<std::string, std::int32_t>> items;
+    items.reserve(order.size());
+    for (const int index : order)
+        items.emplace_back(Strings(index), Data(index));
+    const UpdateScope update(*this);
+    Clear();
+    for (auto& [text, data] : items)
+        InsertItem(Count(), std::move(text), data);
 }
 
 void TStrings::BeginUpdate()
@@ -85,6 +90,25 @@ std::string TStrings::ItemText(std::string_view text)
     return std::string(text.substr(0, MaxTextLength));
 }
 
+void TStrings::CutToItemText(std::string& text)
+{
+    const std::size_t zero = text.find('\0');
+    text.resize(std::min({text.size(), zero, MaxTextLength}));
+}
+
+void TStrings::CheckPermutation(std::span<const int> order, int count)
+{
+    if (order.size() != static_cast<std::size_t>(count))
+        RaiseIndexError();
+    std::vector<bool> seen(order.size());
+    for (const int index : order) {
+        CheckIndex(index, count);
+        if (seen[static_cast<std::size_t>(index)])
+            RaiseIndexError();
+        seen[static_cast<std::size_t>(index)] = true;
+    }
+}
+
 void TStrings::SetUpdateState(bool) {}
 
 void TStrings::RaiseIndexError()
@@ -92,8 +116,8 @@ void TStrings::RaiseIndexError()
     throw EListError(SListIndexError);
 }
 
-void TStrings::CheckRoom() const
+void TStrings::CheckCount(std::size_t count)
 {
-    if (Count() >= MaxCount)
+    if (count > static_cast<std::size_t>(MaxCount))
         throw EOutOfResources(SInsertLineError);
 }

@@ -4,8 +4,10 @@
 // byte: a longer text is cut at 255 bytes, a text with a zero byte is cut there.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TStrings {
 public:
@@ -31,11 +33,16 @@ public:
     // Replaces every item by those of source: clear, then append each pair in order, with
     // redrawing suspended for the whole replacement.
     void Assign(const TStrings& source);
-    // The same for a source that is about to go: its texts are moved rather than copied where
-    // the two lists allow it (a list of the same kind takes over the items whole; otherwise each
-    // text is moved, which still copies the bytes of a text short enough to live inside its
-    // std::string). The source is left empty.
-    virtual void Assign(TStrings&& source);
+    // Replaces every item by the texts, each with data value 0, as Assign does, taking the texts
+    // over: a list that can keeps the very strings, copying no text. Each text is cut as the
+    // list keeps it. EOutOfResources "Unable to insert a line" before anything changes when the
+    // texts are more than a list holds. texts is left empty.
+    virtual void AssignTexts(std::vector<std::string>&& texts);
+    // Puts the items in a new order, each with its data value, in one replacement with
+    // redrawing suspended: afterwards the item at index i is the one that was at order[i]. The
+    // selection is gone afterwards, as after any replacement. EListError "List index out of
+    // bounds", before anything changes, unless order holds every index of the list once.
+    virtual void Reorder(std::span<const int> order);
 
     // Suspend and resume redrawing; calls nest, the outermost pair counts.
     void BeginUpdate();
@@ -51,6 +58,9 @@ public:
         if (index < 0 || index >= limit)
             RaiseIndexError();
     }
+    // EOutOfResources "Unable to insert a line" when count items are more than a list holds: the
+    // one room check, also for a list of texts gathered before it becomes a list's items.
+    static void CheckCount(std::size_t count);
 
 protected:
     TStrings() = default;
@@ -59,17 +69,15 @@ protected:
 
     // Stores an already checked text at a checked index (0 to Count(), room checked).
     virtual void InsertItem(int index, std::string text, std::int32_t data) = 0;
-    // For a replacement from a list about to go: the text at index (a checked index), moved out
-    // where the list can do so (it keeps an empty text there), else copied.
-    virtual std::string TakeString(int index);
-    // Adds a text moved out of another list where Add would put it: at the end. A list whose Add
-    // places texts elsewhere places these the same way.
-    virtual void AddTaken(std::string text, std::int32_t data);
     // Called when redrawing is first suspended and when it is finally resumed.
     virtual void SetUpdateState(bool updating);
 
     // EOutOfResources when the list is full.
-    void CheckRoom() const;
+    void CheckRoom() const { CheckCount(static_cast<std::size_t>(Count()) + 1); }
+    // Cuts a text in place as the list keeps it (see ItemText).
+    static void CutToItemText(std::string& text);
+    // EListError unless order holds every index of a list of count items once.
+    static void CheckPermutation(std::span<const int> order, int count);
 
 private:
     [[noreturn]] static void RaiseIndexError();

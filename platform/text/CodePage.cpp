@@ -1,6 +1,8 @@
 #include "platform/text/CodePage.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -10,6 +12,36 @@ constexpr std::array<char16_t, 32> HighControlRange = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// The UTF-8 form of each byte: its bytes, first in the lowest, and how many there are in the
+// highest byte.
+constexpr std::uint32_t EncodeUtf8(char16_t character)
+{
+    if (character < 0x80)
+        return character | 1u << 24;
+    if (character < 0x800)
+        return (0xC0u | character >> 6) | (0x80u | (character & 0x3Fu)) << 8 | 2u << 24;
+    return (0xE0u | character >> 12) | (0x80u | (character >> 6 & 0x3Fu)) << 8 | (0x80u | (character & 0x3Fu)) << 16 |
+        3u << 24;
+}
+
+constexpr std::array<std::uint32_t, 256> Utf8OfByte = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        table[byte] =
+            EncodeUtf8(byte >= 0x80 && byte <= 0x9F ? HighControlRange[byte - 0x80] : static_cast<char16_t>(byte));
+    return table;
+}();
+
+constexpr std::uint64_t HighBits = 0x8080808080808080u;
+
+// One byte, without a branch: four bytes are written, as many as it takes are kept.
+inline void PutUtf8(unsigned char byte, char*& out)
+{
+    const std::uint32_t utf8 = Utf8OfByte[byte];
+    std::memcpy(out, &utf8, sizeof utf8);
+    out += utf8 >> 24;
+}
 
 } // namespace
 
@@ -37,6 +69,40 @@ QString AnsiToUnicode(std::string_view ansi)
     for (const char byte : ansi)
         *out++ = QChar(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
     return text;
+}
+
+// Eight bytes at a time: a word all in ASCII, which is UTF-8 already, as it is, any other byte by
+// byte without a branch. The last few bytes of a longer text are taken as the end of its last
+// word, which is nearly always ASCII.
+char* AnsiToUtf8(std::string_view ansi, char* out)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(ansi.data());
+    const auto* const end = at + ansi.size();
+    constexpr std::size_t Word = sizeof(std::uint64_t);
+    std::uint64_t word;
+    while (static_cast<std::size_t>(end - at) >= Word) {
+        std::memcpy(&word, at, Word);
+        if ((word & HighBits) == 0) {
+            std::memcpy(out, &word, Word);
+            out += Word;
+        } else {
+            for (std::size_t byte = 0; byte < Word; ++byte)
+                PutUtf8(at[byte], out);
+        }
+        at += Word;
+    }
+    const auto rest = static_cast<std::size_t>(end - at);
+    if (rest > 0 && ansi.size() >= Word) {
+        std::memcpy(&word, end - Word, Word);
+        word >>= 8 * (Word - rest);
+        if ((word & HighBits) == 0) {
+            std::memcpy(out, &word, Word);
+            return out + rest;
+        }
+    }
+    while (at < end)
+        PutUtf8(*at++, out);
+    return out;
 }
 
 std::optional<std::string> UnicodeToAnsi(const QString& text)

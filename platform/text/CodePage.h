@@ -4,6 +4,9 @@
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 control characters of the same value.
 
 #include <QString>
+
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +18,45 @@ char16_t AnsiCharToUnicode(unsigned char byte);
 std::optional<unsigned char> UnicodeCharToAnsi(char16_t character);
 
 QString AnsiToUnicode(std::string_view ansi);
+
+// Whether every byte of the text is ASCII, which the code page and UTF-8 write alike. Eight bytes
+// at a time (the last load may overlap the one before), inline: every comparison asks it.
+inline bool IsAscii(std::string_view text)
+{
+    const char* const bytes = text.data();
+    const std::size_t length = text.size();
+    const auto load = [bytes]<class Word>(Word, std::size_t at) {
+        Word word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        return word;
+    };
+    if (length >= sizeof(std::uint64_t)) {
+        std::uint64_t bits = load(std::uint64_t(), length - sizeof bits);
+        for (std::size_t at = 0; at + sizeof bits < length; at += sizeof bits)
+            bits |= load(std::uint64_t(), at);
+        return (bits & 0x8080808080808080u) == 0;
+    }
+    if (length >= sizeof(std::uint32_t)) {
+        const std::uint32_t bits = load(std::uint32_t(), 0) | load(std::uint32_t(), length - sizeof bits);
+        return (bits & 0x80808080u) == 0;
+    }
+    unsigned bits = 0;
+    for (std::size_t at = 0; at < length; ++at)
+        bits |= static_cast<unsigned char>(bytes[at]);
+    return (bits & 0x80u) == 0;
+}
+
+// The room that AnsiToUtf8 needs for a text of length bytes: three bytes for each (the euro sign
+// and the other characters beyond U+07FF take three), and eight more that it may write past the
+// end of what it returns, writing eight bytes at a time.
+constexpr std::size_t Utf8Room(std::size_t length)
+{
+    return 3 * length + 8;
+}
+
+// Writes the text in UTF-8 to out, which has Utf8Room(ansi.size()) bytes, and returns the end of
+// the UTF-8 text.
+char* AnsiToUtf8(std::string_view ansi, char* out);
 
 // The text in the code page, or nothing when one of its characters has no byte there.
 std::optional<std::string> UnicodeToAnsi(const QString& text);

@@ -42,73 +42,38 @@ std::unique_ptr<UCollator, CollatorCloser> OpenCollator()
     return collator;
 }
 
-// The bits of the text's bytes ORed together, eight bytes at a time (the check for bytes beyond
-// ASCII runs on every comparison, so it must cost little next to the collation itself).
-std::uint64_t OrOfBytes(const char* text, std::size_t length)
-{
-    constexpr std::size_t Word = sizeof(std::uint64_t);
-    std::uint64_t bits = 0;
-    std::uint64_t word;
-    if (length < Word) {
-        for (std::size_t at = 0; at < length; ++at)
-            bits |= static_cast<unsigned char>(text[at]);
-        return bits;
-    }
-    for (std::size_t at = 0; at + Word <= length; at += Word) {
-        std::memcpy(&word, text + at, Word);
-        bits |= word;
-    }
-    std::memcpy(&word, text + length - Word, Word);
-    return bits | word;
-}
-
-// Texts with bytes beyond ASCII are widened from the code page to UTF-16, on the stack for
-// texts of item length.
-UCollationResult CompareWidened(const UCollator* collator, std::string_view s1, std::string_view s2)
-{
-    constexpr std::size_t OnStack = 2 * 256;
-    std::array<char16_t, OnStack> stackBuffer;
-    std::u16string heapBuffer;
-    char16_t* wide = stackBuffer.data();
-    if (s1.size() + s2.size() > OnStack) {
-        heapBuffer.resize(s1.size() + s2.size());
-        wide = heapBuffer.data();
-    }
-    char16_t* out = wide;
-    for (const std::string_view text : {s1, s2})
-        for (const char byte : text)
-            *out++ = AnsiCharToUnicode(static_cast<unsigned char>(byte));
-    return ucol_strcoll(collator, wide, static_cast<int32_t>(s1.size()), wide + s1.size(),
-                        static_cast<int32_t>(s2.size()));
-}
-
-// Both texts are zero-terminated at their length. Inlined into both entry points: a call less
-// on every comparison.
-[[gnu::always_inline]] inline int Compare(const char* s1, std::size_t length1, const char* s2, std::size_t length2)
-{
-    const UCollator* collator = SystemCollator();
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
-    if (((OrOfBytes(s1, length1) | OrOfBytes(s2, length2)) & HighBits) != 0)
-        return CompareWidened(collator, {s1, length1}, {s2, length2});
-    // ASCII is UTF-8 as well. ICU finds the terminators faster than it walks given lengths.
-    UErrorCode status = U_ZERO_ERROR;
-    return ucol_strcollUTF8(collator, s1, -1, s2, -1, &status);
-}
+// Item texts, the texts compared nearly always, are at most this long.
+constexpr std::size_t ItemTextLength = 255;
 
 } // namespace
 
-const UCollator* SystemCollator()
+const UCollator* OpenedSystemCollator()
 {
     static const auto collator = OpenCollator();
     return collator.get();
 }
 
-int lstrcmp(const char* s1, const char* s2)
+// A text in ASCII is UTF-8 already and stays where it is.
+int lstrcmpConverting(std::string_view s1, std::string_view s2)
 {
-    return Compare(s1, std::strlen(s1), s2, std::strlen(s2));
-}
-
-int lstrcmp(const std::string& s1, const std::string& s2)
-{
-    return Compare(s1.c_str(), s1.size(), s2.c_str(), s2.size());
+    constexpr std::size_t OnStack = Utf8Room(2 * ItemTextLength);
+    std::array<char, OnStack> stackBuffer;
+    std::string heapBuffer;
+    char* buffer = stackBuffer.data();
+    if (Utf8Room(s1.size() + s2.size()) > OnStack) {
+        heapBuffer.resize(Utf8Room(s1.size() + s2.size()));
+        buffer = heapBuffer.data();
+    }
+    const auto inUtf8 = [&buffer](std::string_view text) {
+        if (IsAscii(text))
+            return text;
+        char* const start = buffer;
+        buffer = AnsiToUtf8(text, start);
+        return std::string_view(start, static_cast<std::size_t>(buffer - start));
+    };
+    const std::string_view utf8First = inUtf8(s1);
+    const std::string_view utf8Second = inUtf8(s2);
+    UErrorCode status = U_ZERO_ERROR;
+    return ucol_strcollUTF8(SystemCollator(), utf8First.data(), static_cast<int32_t>(utf8First.size()),
+                            utf8Second.data(), static_cast<int32_t>(utf8Second.size()), &status);
 }

@@ -3,14 +3,62 @@
 // in the ANSI code page. It is ICU collation for the user's locale (LC_ALL, then LC_COLLATE,
 // then LANG; "C", "POSIX" or an unknown locale give the root collation) at the identical
 // level, so only identical texts compare equal. Only the sign of the result means anything.
+//
+// A sort calls it hundreds of thousands of times, so what it does for texts in ASCII (which is
+// UTF-8 as well, as ICU takes it) is inline; texts beyond ASCII are converted to UTF-8 first.
+
+#include "platform/text/CodePage.h"
 
 #include <unicode/ucol.h>
 
+#include <cstring>
 #include <string>
-
-int lstrcmp(const char* s1, const char* s2);
-// The same comparison of two texts that hold no zero byte, sparing the measuring of their length.
-int lstrcmp(const std::string& s1, const std::string& s2);
+#include <string_view>
 
 // The collator lstrcmp uses, opened on first use for the locale of that moment.
-const UCollator* SystemCollator();
+const UCollator* OpenedSystemCollator();
+inline const UCollator* SystemCollator()
+{
+    static const UCollator* const collator = OpenedSystemCollator();
+    return collator;
+}
+
+// The comparison of texts not both in ASCII, which converts them to UTF-8 (on the stack, for
+// texts of item length).
+int lstrcmpConverting(std::string_view s1, std::string_view s2);
+
+// The same comparison of two zero-terminated texts already converted to UTF-8 (AnsiToUtf8), for
+// a caller that compares each text many times and converts it once.
+class Utf8Comparison {
+public:
+    Utf8Comparison() : FCollator(SystemCollator()) {}
+
+    int operator()(const char* s1, const char* s2) const
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        return ucol_strcollUTF8(FCollator, s1, -1, s2, -1, &status);
+    }
+
+private:
+    const UCollator* FCollator;
+};
+
+// Both texts are zero-terminated at their length. ICU finds the terminators faster than it
+// walks given lengths.
+inline int lstrcmp(std::string_view s1, std::string_view s2, const char* zeroTerminated1, const char* zeroTerminated2)
+{
+    if (!IsAscii(s1) || !IsAscii(s2))
+        return lstrcmpConverting(s1, s2);
+    return Utf8Comparison()(zeroTerminated1, zeroTerminated2);
+}
+
+inline int lstrcmp(const char* s1, const char* s2)
+{
+    return lstrcmp(std::string_view(s1), std::string_view(s2), s1, s2);
+}
+
+// The same comparison of two texts that hold no zero byte, sparing the measuring of their length.
+inline int lstrcmp(const std::string& s1, const std::string& s2)
+{
+    return lstrcmp(std::string_view(s1), std::string_view(s2), s1.c_str(), s2.c_str());
+}

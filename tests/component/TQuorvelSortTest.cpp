@@ -1,5 +1,6 @@
 #include "component/TQuorvel.h"
 #include "platform/text/Lstrcmp.h"
+#include "tests/support/AccentedNames.h"
 #include "tests/support/ItemContents.h"
 #include "tests/support/Sign.h"
 #include "tests/support/SortBounds.h"
@@ -262,6 +263,32 @@ TEST(TQuorvelSort, AHandlersResultKeepsItsSignWhenNarrowed)
     AddAll(quorvel.Items(), {{"c", 0}, {"a", 0}, {"d", 0}, {"b", 0}});
     quorvel.SetOnCompare(TCompareItemsEvent::Bind<&Coarse::Compare>(&coarse));
     EXPECT_EQ(Texts(quorvel.Items()), (std::vector<std::string>{"a", "b", "c", "d"}));
+}
+
+// Without an event the sort compares texts it converted once; the order, equal texts and data
+// values included, is the one a handler calling lstrcmp gives, on a second sort as well.
+TEST(TQuorvelSort, EmptyEventOrdersAsAHandlerCallingLstrcmp)
+{
+    struct ByLstrcmp {
+        void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S1, S2); }
+    } byLstrcmp;
+    std::vector<std::string> names = AccentedNames();
+    names.insert(names.end(), {"a\tb", "a b", std::string(255, '\xE9')});
+    std::mt19937 random(11);
+    Pairs items;
+    for (int i = 0; i < 400; ++i)
+        items.emplace_back(names[random() % names.size()], i);
+
+    TQuorvel byEvent(nullptr);
+    TQuorvel withoutEvent(nullptr);
+    AddAll(byEvent.Items(), items);
+    AddAll(withoutEvent.Items(), items);
+    for (int sort = 1; sort <= 2; ++sort) {
+        SCOPED_TRACE(sort);
+        byEvent.SetOnCompare(TCompareItemsEvent::Bind<&ByLstrcmp::Compare>(&byLstrcmp));
+        withoutEvent.SetOnCompare({});
+        EXPECT_EQ(Contents(withoutEvent.Items()), Contents(byEvent.Items()));
+    }
 }
 
 TEST(TQuorvelSort, EmptyEventComparesByLocaleInTheOrderGiven)

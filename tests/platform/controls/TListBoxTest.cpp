@@ -76,33 +76,79 @@ TEST(TListBox, KeyboardMovesTheSingleSelection)
     }
 }
 
-// Copied from a list, or taken over from a list about to go; with the system's sorting, the
-// items go in order either way.
+// Copied from a list, taken over as plain texts, or put in a new order; with the system's
+// sorting, copied and taken-over items go in order.
 TEST(TListBox, ReplacingTheContentsClearsTheSelection)
 {
+    enum Way { Copied, TakenOver, Reordered };
+    const char* const wayNames[] = {"copied", "taken over", "reordered"};
     const Pairs replacement = {{"four", 4}, {"five", 5}, {"six", 6}};
     const Pairs sortedReplacement = {{"five", 5}, {"four", 4}, {"six", 6}};
     for (const bool sorted : {false, true}) {
-        for (const bool takeOver : {false, true}) {
-            SCOPED_TRACE(std::string(sorted ? "sorted, " : "") + (takeOver ? "taken over" : "copied"));
+        for (const Way way : {Copied, TakenOver, Reordered}) {
+            SCOPED_TRACE(std::string(sorted ? "sorted, " : "") + wayNames[way]);
             TListBox listBox(nullptr);
             listBox.SetSorted(sorted);
             AddAll(listBox.Items(), {{"one", 1}, {"two", 2}, {"three", 3}});
             listBox.SetItemIndex(1);
             ASSERT_TRUE(listBox.Selected(1));
 
-            TStringList source;
-            AddAll(source, replacement);
-            if (takeOver)
-                listBox.Items().Assign(std::move(source));
-            else
+            Pairs expected = sorted ? sortedReplacement : replacement;
+            if (way == Copied) {
+                TStringList source;
+                AddAll(source, replacement);
                 listBox.Items().Assign(source);
-            EXPECT_EQ(Contents(listBox.Items()), sorted ? sortedReplacement : replacement);
-            EXPECT_EQ(source.Count(), takeOver ? 0 : 3);
+            } else if (way == TakenOver) {
+                std::vector<std::string> texts = {"four", "five", "six"};
+                listBox.Items().AssignTexts(std::move(texts));
+                EXPECT_TRUE(texts.empty());
+                for (auto& [text, data] : expected)
+                    data = 0;
+            } else {
+                expected = Contents(listBox.Items());
+                std::swap(expected[0], expected[2]);
+                const std::vector<int> order = {2, 1, 0};
+                listBox.Items().Reorder(order);
+            }
+            EXPECT_EQ(Contents(listBox.Items()), expected);
             EXPECT_EQ(listBox.ItemIndex(), -1);
             EXPECT_EQ(SelectedCount(listBox), 0);
         }
     }
+}
+
+// Only a permutation of the indices is an order; anything else changes nothing.
+TEST(TListBox, ReorderRefusesWhatIsNoOrderOfTheItems)
+{
+    const Pairs items = {{"a", 1}, {"b", 2}, {"c", 3}};
+    const std::vector<std::vector<int>> refused = {{}, {0, 1}, {0, 1, 2, 0}, {0, 0, 1}, {0, 1, 3}, {-1, 0, 1}};
+    TListBox listBox(nullptr);
+    AddAll(listBox.Items(), items);
+    listBox.SetItemIndex(1);
+    for (const auto& order : refused) {
+        SCOPED_TRACE(testing::PrintToString(order));
+        EXPECT_THROW_MSG(listBox.Items().Reorder(order), EListError, "List index out of bounds");
+        EXPECT_EQ(Contents(listBox.Items()), items);
+        EXPECT_TRUE(listBox.Selected(1));
+    }
+}
+
+// Texts taken over are cut as any item text is, and a list too long for the list box changes
+// nothing.
+TEST(TListBox, TextsTakenOverAreItemTextsAndAtMostAFullList)
+{
+    TListBox listBox(nullptr);
+    AddAll(listBox.Items(), {{"old", 7}});
+    std::vector<std::string> texts = {std::string("ab\0cd", 5), std::string(300, 'x'), ""};
+    listBox.Items().AssignTexts(std::move(texts));
+    EXPECT_EQ(Contents(listBox.Items()), (Pairs{{"ab", 0}, {std::string(255, 'x'), 0}, {"", 0}}));
+
+    std::vector<std::string> tooMany(TStrings::MaxCount + 1, "x");
+    EXPECT_THROW_MSG(listBox.Items().AssignTexts(std::move(tooMany)), EOutOfResources, "Unable to insert a line");
+    EXPECT_EQ(listBox.Items().Count(), 3);
+    std::vector<std::string> full(TStrings::MaxCount, "y");
+    listBox.Items().AssignTexts(std::move(full));
+    EXPECT_EQ(listBox.Items().Count(), TStrings::MaxCount);
 }
 
 TEST(TListBox, IndexOutsideTheListRaisesListError)

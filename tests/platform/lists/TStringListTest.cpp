@@ -107,18 +107,21 @@ TEST(TStringList, AssignReplacesContentsWithTextsAndData)
     EXPECT_EQ(Contents(target), Contents(source));
 }
 
-TEST(TStringList, AssignFromAListAboutToGoTakesItsItemsAndLeavesItEmpty)
+// The item list's own ways of replacing its contents, which a list box does in one model reset.
+TEST(TStringList, TakesTextsOverAndReordersItsItems)
 {
-    TStringList source;
-    source.Add("one", 1);
-    source.Add("two", 2);
-    const Pairs expected = Contents(source);
-    TStringList target;
-    target.Add("old");
-    target.Assign(std::move(source));
-    EXPECT_EQ(Contents(target), expected);
-    EXPECT_EQ(source.Count(), 0);
-    source.Add("again");
-    EXPECT_EQ(Contents(source), (Pairs{{"again", 0}}));
-    EXPECT_EQ(Contents(target), expected);
+    TStringList list;
+    list.Add("old", 9);
+    std::vector<std::string> texts = {"one", std::string(300, 'x'), std::string("a\0b", 3)};
+    list.AssignTexts(std::move(texts));
+    EXPECT_TRUE(texts.empty());
+    EXPECT_EQ(Contents(list), (Pairs{{"one", 0}, {std::string(255, 'x'), 0}, {"a", 0}}));
+
+    AddAll(list, {{"four", 4}});
+    const std::vector<int> order = {3, 0, 2, 1};
+    list.Reorder(order);
+    EXPECT_EQ(Contents(list), (Pairs{{"four", 4}, {"one", 0}, {"a", 0}, {std::string(255, 'x'), 0}}));
+    const std::vector<int> twice = {0, 0, 1, 2};
+    EXPECT_THROW_MSG(list.Reorder(twice), EListError, "List index out of bounds");
+    EXPECT_EQ(list.Strings(0), "four");
 }

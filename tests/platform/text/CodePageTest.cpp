@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(CodePage, EveryByteRoundTrips)
 {
     std::string all;
@@ -34,4 +37,29 @@ TEST(CodePage, HasNoByteForCharactersOutsideIt)
         EXPECT_EQ(UnicodeCharToAnsi(character), std::nullopt) << static_cast<int>(character);
     EXPECT_EQ(UnicodeToAnsi(QStringLiteral("caf\u00E9 \u20AC")), std::string("caf\xE9 \x80"));
     EXPECT_EQ(UnicodeToAnsi(QStringLiteral("\u0100")), std::nullopt);
+}
+
+// Every byte alone, and bytes beyond ASCII before, inside and after runs of ASCII long enough to
+// be copied a word at a time, and at the end of a text or not: the UTF-8 is Qt's for the same
+// characters, and nothing is written beyond the room asked for.
+TEST(CodePage, ConvertsToUtf8)
+{
+    std::vector<std::string> texts = {""};
+    for (int byte = 1; byte < 256; ++byte)
+        texts.emplace_back(1, static_cast<char>(byte));
+    for (const std::size_t run : {7, 8, 9, 16, 17})
+        for (const char* high : {"\x80", "\xE9", "\xFF\x81"}) {
+            const std::string ascii(run, 'a');
+            texts.push_back(high + ascii + high + ascii + high);
+            texts.push_back(high + ascii + "bc");
+            texts.push_back(ascii + high + ascii);
+        }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        std::string utf8(Utf8Room(text.size()) + 1, '?');
+        const char* const end = AnsiToUtf8(text, utf8.data());
+        EXPECT_EQ(utf8.back(), '?');
+        utf8.resize(static_cast<std::size_t>(end - utf8.data()));
+        EXPECT_EQ(utf8, AnsiToUnicode(text).toStdString());
+    }
 }

@@ -1,5 +1,7 @@
 #include "platform/text/Lstrcmp.h"
 
+#include "platform/text/CodePage.h"
+#include "tests/support/AccentedNames.h"
 #include "tests/support/Sign.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +65,46 @@ TEST(Lstrcmp, ReadsEveryByteInTheCodePage)
         ExpectOrder(prefix + "f", prefix + "\xE9", 1);
         ExpectOrder("\xE9" + prefix, "f" + prefix, -1);
     }
+}
+
+namespace {
+
+// The collation of the texts widened to UTF-16, character by character: the order lstrcmp gives
+// by any way of getting there.
+int WidenedOrder(const std::string& s1, const std::string& s2)
+{
+    const auto widen = [](const std::string& text) {
+        std::u16string wide;
+        for (const char byte : text)
+            wide.push_back(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
+        return wide;
+    };
+    const std::u16string wide1 = widen(s1);
+    const std::u16string wide2 = widen(s2);
+    return ucol_strcoll(SystemCollator(), wide1.data(), static_cast<int32_t>(wide1.size()), wide2.data(),
+                        static_cast<int32_t>(wide2.size()));
+}
+
+} // namespace
+
+// Accented names, every byte of the code page between two letters, and the same texts converted
+// to UTF-8 beforehand.
+TEST(Lstrcmp, OrdersTextsBeyondAsciiAsTheirCharactersCollate)
+{
+    std::vector<std::string> texts = AccentedNames();
+    for (int byte = 1; byte < 256; ++byte)
+        texts.push_back(std::string("a") + static_cast<char>(byte) + "b");
+    std::vector<std::string> utf8;
+    for (const std::string& text : texts) {
+        std::string converted(Utf8Room(text.size()), '\0');
+        converted.resize(static_cast<std::size_t>(AnsiToUtf8(text, converted.data()) - converted.data()));
+        utf8.push_back(converted);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < texts.size(); ++j) {
+            const int expected = Sign(WidenedOrder(texts[i], texts[j]));
+            ASSERT_EQ(Sign(lstrcmp(texts[i], texts[j])), expected) << i << " vs " << j;
+            ASSERT_EQ(Sign(lstrcmp(texts[i].c_str(), texts[j].c_str())), expected) << i << " vs " << j;
+            ASSERT_EQ(Sign(Utf8Comparison()(utf8[i].c_str(), utf8[j].c_str())), expected) << i << " vs " << j;
+        }
 }

@@ -1,0 +1,33 @@
+#pragma once
+// The sorting list box's binary insertion: each item in turn is placed into a temporary list
+// that is in final order so far, at the place a binary search finds; the temporary list's order
+// at the end is the items' new order. The list holds only small values that lead to the items.
+
+#include "platform/lists/PieceList.h"
+#include "platform/lists/TStrings.h"
+
+#include <cstdint>
+#include <vector>
+
+// An item's index in the list before the sort: what the temporary list holds of an item, or
+// leads to.
+using Slot = std::uint16_t;
+
+// The binary search over the items placed so far (the temporary list, in final order so far),
+// then the insertion there: a new item goes in front of every placed item that compares equal
+// to it. compare(placed) is the comparison of a placed item, the first argument, with the item
+// being placed; ahead(placed) has what the placed item leads to fetched from memory (see
+// PieceList::PartitionPoint). The search probes the midpoint (lo + hi) / 2, as the original did
+// with the sum taken as an unsigned 16-bit number: with up to 32,767 items lo + hi reaches
+// 65,532, beyond a signed 16-bit number but within an unsigned one, so its midpoint was always
+// the true one.
+template <class Placed, class Compare, class Ahead>
+void PlaceInOrder(PieceList<Placed>& placed, const Placed& item, Compare compare, Ahead ahead)
+{
+    placed.Insert(placed.PartitionPoint([&](const Placed& other) { return compare(other) < 0; }, ahead), item);
+}
+
+// The order that placing every item by lstrcmp gives, the empty event's: item i afterwards is
+// the one that was at order[i]. The same order as placing them by CompareItems without an event,
+// from texts converted once to UTF-8 instead of at every comparison.
+std::vector<int> LstrcmpInsertionOrder(const TStrings& items);

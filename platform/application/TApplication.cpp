@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPointer>
 
+#include <algorithm>
 #include <stdexcept>
 
 TApplication* Application = nullptr;
@@ -14,6 +17,20 @@ TApplication* Application = nullptr;
 namespace {
 
 constexpr qsizetype MaxTitleLength = 63;
+
+// The program's icon resource, in the icon file format (each of its images). The format is
+// named: a resource has no file suffix, and guessing the format from the contents would load
+// every image plugin at start-up.
+QIcon MainIcon(const QString& resource)
+{
+    QIcon icon;
+    QImageReader reader(resource, "ico");
+    const int count = std::max(1, reader.imageCount());
+    for (int index = 0; index < count && (index == 0 || reader.jumpToImage(index)); ++index)
+        if (const QImage image = reader.read(); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
 
 } // namespace
 
@@ -40,7 +57,7 @@ TApplication::TApplication()
     // The main form's closing ends the loop, not the last window's.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     if (const QString mainIcon = QStringLiteral(":/MAINICON"); QFile::exists(mainIcon))
-        SetIcon(QIcon(mainIcon));
+        SetIcon(MainIcon(mainIcon));
 }
 
 TApplication::~TApplication()

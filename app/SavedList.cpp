@@ -17,18 +17,23 @@ const std::string CloseQuestion =
 
 void TSavedList::Load(TStrings& items)
 {
-    // Set before the load, so that it stays set when the load fails.
-    if (FileKind(ListFilePath) == TFileKind::Regular)
-        FKeepBeforeSaving = true;
-    ReadListFile(items, ListFilePath);
-    FKeepBeforeSaving = false;
-    FUnsaved = false;
+    LoadFile(FileKind(ListFilePath), items);
 }
 
 void TSavedList::LoadAtStartUp(TStrings& items)
 {
-    if (FileKind(ListFilePath) != TFileKind::Missing)
-        Load(items);
+    if (const TFileKind kind = FileKind(ListFilePath); kind != TFileKind::Missing)
+        LoadFile(kind, items);
+}
+
+void TSavedList::LoadFile(TFileKind kind, TStrings& items)
+{
+    // Set before the load, so that it stays set when the load fails.
+    if (kind == TFileKind::Regular)
+        FKeepBeforeSaving = true;
+    ReadListFile(items, ListFilePath);
+    FKeepBeforeSaving = false;
+    FUnsaved = false;
 }
 
 void TSavedList::Save(const TStrings& items)

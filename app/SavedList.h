@@ -3,6 +3,7 @@
 // leave to mind: a list file the program failed to read is never replaced without a copy, and a
 // change that could not be saved is not dropped in silence when the window closes.
 
+#include "platform/files/FileKind.h"
 #include "platform/lists/TStrings.h"
 
 class TSavedList {
@@ -24,6 +25,9 @@ public:
     bool CanClose() const;
 
 private:
+    // The load, of a list file of that kind as it was looked at just before.
+    void LoadFile(TFileKind kind, TStrings& items);
+
     // A load of a file that was there failed, and the file has not been kept since.
     bool FKeepBeforeSaving = false;
     // The last save failed, and no load has replaced the list since.

@@ -3,6 +3,7 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
+#include "platform/files/FileKind.h"
 
 #include <QFile>
 
@@ -11,15 +12,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-bool IsRegularFile(const struct stat& status)
-{
-    return S_ISREG(status.st_mode);
-}
-
-} // namespace
 
 TFileStream::TFileStream(const std::string& fileName)
 {
@@ -31,13 +23,13 @@ TFileStream::TFileStream(const std::string& fileName)
     // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may
     // set it going. What is opened is looked at again, as the name may lead elsewhere by then;
     // O_NONBLOCK keeps even that open from waiting.
-    struct stat status {};
-    if (::stat(path.constData(), &status) != 0 || !IsRegularFile(status))
+    if (FileKind(fileName) != TFileKind::Regular)
         throw cannotOpen();
     FHandle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (FHandle < 0)
         throw cannotOpen();
-    if (::fstat(FHandle, &status) != 0 || !IsRegularFile(status) || ::fcntl(FHandle, F_SETFL, 0) != 0) {
+    struct stat status {};
+    if (::fstat(FHandle, &status) != 0 || !S_ISREG(status.st_mode) || ::fcntl(FHandle, F_SETFL, 0) != 0) {
         ::close(FHandle);
         throw cannotOpen();
     }

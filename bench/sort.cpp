@@ -4,7 +4,7 @@
 // - std::stable_sort of the texts with lstrcmp, as the empty event compares;
 // - std::stable_sort of the texts converted once to UTF-8, each comparison one call of ICU's
 //   UTF-8 collation with the same collator: the floor of any sort by that collation. The
-//   conversion is timed with the sort, as the list box must convert too;
+//   conversion is timed with the sort, as the texts come in the code page;
 // - std::stable_sort with the program's descending handler, as "Sort Descending" compares.
 // The list box has no window here: showing the items is the repaint benchmark's part.
 

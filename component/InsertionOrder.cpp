@@ -1,57 +1,63 @@
 #include "component/InsertionOrder.h"
 
-#include "platform/text/CodePage.h"
 #include "platform/text/Lstrcmp.h"
 
 #include <cstring>
 
 namespace {
 
-// The empty event's texts, converted once to UTF-8 into one block, so that a comparison is one
-// call of the collation on texts that lie together. Each text is zero-terminated and follows its
-// item's slot; a text is named by where it starts in the block, which is all that the temporary
-// list holds of an item.
-class Utf8Texts {
+// The empty event's texts copied into one block, so that a comparison reads texts that lie
+// together rather than wherever each item's text was allocated. An entry is the item's slot and
+// the text's length, then the text, zero-terminated; it is named by where it starts in the block,
+// which is all that the temporary list holds of an item.
+class TextBlock {
 public:
     // Each item text is read once; the next few are fetched from memory meanwhile, which the
     // processor cannot foresee, the texts lying wherever they were allocated.
-    explicit Utf8Texts(const TStrings& items)
+    explicit TextBlock(const TStrings& items)
     {
         const int count = items.Count();
         std::size_t bytes = 0;
         for (int i = 0; i < count; ++i)
-            bytes += sizeof(Slot) + items.Strings(i).size() + 1;
-        // Enough unless some texts are beyond ASCII: each text gets the room its conversion may
-        // take at most, and gives back what it did not take.
-        FBlock.reserve(bytes + Utf8Room(TStrings::MaxTextLength));
+            bytes += sizeof(THeader) + items.Strings(i).size() + 1;
+        FBlock.resize(bytes);
         FStarts.resize(static_cast<std::size_t>(count));
+        std::size_t start = 0;
         for (int i = 0; i < count; ++i) {
             if (i + FetchAhead < count)
                 __builtin_prefetch(items.Strings(i + FetchAhead).data());
             const std::string& text = items.Strings(i);
-            const std::size_t start = FBlock.size() + sizeof(Slot);
-            FBlock.resize(start + Utf8Room(text.size()));
-            const auto slot = static_cast<Slot>(i);
-            std::memcpy(FBlock.data() + start - sizeof(Slot), &slot, sizeof(Slot));
-            char* const end = AnsiToUtf8(text, FBlock.data() + start);
-            *end = '\0';
-            FBlock.resize(static_cast<std::size_t>(end + 1 - FBlock.data()));
+            const THeader header{static_cast<Slot>(i), static_cast<std::uint16_t>(text.size())};
+            std::memcpy(FBlock.data() + start, &header, sizeof header);
+            std::memcpy(FBlock.data() + start + sizeof header, text.c_str(), text.size() + 1);
             FStarts[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(start);
+            start += sizeof header + text.size() + 1;
         }
     }
 
-    // Where item i's text starts.
+    // Where item i's entry starts.
     std::uint32_t Start(int i) const { return FStarts[static_cast<std::size_t>(i)]; }
-    const char* Text(std::uint32_t start) const { return FBlock.data() + start; }
-    Slot SlotOf(std::uint32_t start) const
+    // The entry's text, zero-terminated at its length.
+    std::string_view Text(std::uint32_t start) const
     {
-        Slot slot;
-        std::memcpy(&slot, FBlock.data() + start - sizeof(Slot), sizeof(Slot));
-        return slot;
+        return {FBlock.data() + start + sizeof(THeader), HeaderAt(start).Length};
     }
-    void FetchSlotOf(std::uint32_t start) const { __builtin_prefetch(FBlock.data() + start - sizeof(Slot)); }
+    Slot SlotOf(std::uint32_t start) const { return HeaderAt(start).ItemSlot; }
+    void FetchEntry(std::uint32_t start) const { __builtin_prefetch(FBlock.data() + start); }
 
 private:
+    struct THeader {
+        Slot ItemSlot;
+        std::uint16_t Length;
+    };
+
+    THeader HeaderAt(std::uint32_t start) const
+    {
+        THeader header;
+        std::memcpy(&header, FBlock.data() + start, sizeof header);
+        return header;
+    }
+
     static constexpr int FetchAhead = 8;
 
     std::vector<char> FBlock;
@@ -62,16 +68,19 @@ private:
 
 std::vector<int> LstrcmpInsertionOrder(const TStrings& items)
 {
-    const Utf8Texts texts(items);
-    const Utf8Comparison compare;
+    const TextBlock texts(items);
+    const auto compare = [&](std::uint32_t placed, std::uint32_t item) {
+        const std::string_view s1 = texts.Text(placed);
+        const std::string_view s2 = texts.Text(item);
+        return lstrcmp(s1, s2, s1.data(), s2.data());
+    };
     PieceList<std::uint32_t> placed;
     const int count = items.Count();
     for (int i = 0; i < count; ++i) {
         const std::uint32_t start = texts.Start(i);
-        const char* const S = texts.Text(start);
         PlaceInOrder(
-            placed, start, [&](std::uint32_t other) { return compare(texts.Text(other), S); },
-            [&](std::uint32_t other) { __builtin_prefetch(texts.Text(other)); });
+            placed, start, [&](std::uint32_t other) { return compare(other, start); },
+            [&](std::uint32_t other) { texts.FetchEntry(other); });
     }
 
     // The placed texts' starts in order, then their slots, which lie with the texts in an order
@@ -81,7 +90,7 @@ std::vector<int> LstrcmpInsertionOrder(const TStrings& items)
     placed.ForEach([&](std::uint32_t start) { order.push_back(static_cast<int>(start)); });
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i + 16 < order.size())
-            texts.FetchSlotOf(static_cast<std::uint32_t>(order[i + 16]));
+            texts.FetchEntry(static_cast<std::uint32_t>(order[i + 16]));
         order[i] = texts.SlotOf(static_cast<std::uint32_t>(order[i]));
     }
     return order;

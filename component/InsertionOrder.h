@@ -29,5 +29,5 @@ void PlaceInOrder(PieceList<Placed>& placed, const Placed& item, Compare compare
 
 // The order that placing every item by lstrcmp gives, the empty event's: item i afterwards is
 // the one that was at order[i]. The same order as placing them by CompareItems without an event,
-// from texts converted once to UTF-8 instead of at every comparison.
+// from a copy of the texts in one block instead of wherever each item's text lies.
 std::vector<int> LstrcmpInsertionOrder(const TStrings& items);

@@ -21,16 +21,38 @@ std::int16_t Narrow(int value)
 }
 
 // The event's order. The event is given the item texts themselves; the temporary list holds
-// only the items' slots. What is fetched ahead is an item's string, which leads to its text.
+// only the items' slots, which lead to the texts through one list of them made first (a call of
+// the item list for each probe would cost more than a comparison). That list also holds where
+// each text's bytes lie, so that what the next probes compare, the string and its bytes, is
+// fetched ahead at once rather than the bytes only once the string has come. The items stay
+// as they are until the sort ends: the event must not change them (TCompareItemsEvent.h).
 std::vector<int> OrderByEvent(TQuorvel& control, const TStrings& items)
 {
-    PieceList<Slot> placed;
     const int count = items.Count();
+    struct TItemText {
+        const std::string* Text;
+        const char* Bytes;
+    };
+    std::vector<TItemText> texts(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const std::string& S = items.Strings(i);
+        const std::string& text = items.Strings(i);
+        texts[static_cast<std::size_t>(i)] = {&text, text.data()};
+    }
+    const TCompareItemsEvent& event = control.OnCompare();
+    PieceList<Slot> placed;
+    for (int i = 0; i < count; ++i) {
+        const std::string& S = *texts[static_cast<std::size_t>(i)].Text;
         PlaceInOrder(
-            placed, static_cast<Slot>(i), [&](Slot other) { return control.CompareItems(items.Strings(other), S); },
-            [&](Slot other) { __builtin_prefetch(&items.Strings(other)); });
+            placed, static_cast<Slot>(i),
+            [&](Slot other) {
+                int leg = 0;
+                event(&control, *texts[other].Text, S, leg);
+                return Narrow(leg);
+            },
+            [&](Slot other) {
+                __builtin_prefetch(texts[other].Text);
+                __builtin_prefetch(texts[other].Bytes);
+            });
     }
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(count));
@@ -58,9 +80,9 @@ std::int16_t TQuorvel::CompareItems(const std::string& S1, const std::string& S2
     return Narrow(lstrcmp(S1, S2));
 }
 
-// The temporary list holds no text of its own and goes on every exit; the items change only in
-// the one reorder at the end. Without an event the comparison is lstrcmp, as CompareItems
-// answers it, on texts converted once instead of at every comparison.
+// The temporary list holds no text of its own and goes on every exit, as does the copy of the
+// texts that the empty event's comparison reads (InsertionOrder.h); the items change only in the
+// one reorder at the end. Without an event the comparison is lstrcmp, as CompareItems answers it.
 void TQuorvel::SortItems()
 {
     SetSorted(false);

@@ -53,6 +53,12 @@ const UCollator* OpenedSystemCollator()
     return collator.get();
 }
 
+const TPrimaryShortcut& OpenedSystemShortcut()
+{
+    static const TPrimaryShortcut shortcut(SystemCollator());
+    return shortcut;
+}
+
 // A text in ASCII is UTF-8 already and stays where it is.
 int lstrcmpConverting(std::string_view s1, std::string_view s2)
 {

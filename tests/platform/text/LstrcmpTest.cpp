@@ -87,24 +87,17 @@ int WidenedOrder(const std::string& s1, const std::string& s2)
 
 } // namespace
 
-// Accented names, every byte of the code page between two letters, and the same texts converted
-// to UTF-8 beforehand.
+// Accented names and every byte of the code page between two letters, each pair in both forms
+// of lstrcmp.
 TEST(Lstrcmp, OrdersTextsBeyondAsciiAsTheirCharactersCollate)
 {
     std::vector<std::string> texts = AccentedNames();
     for (int byte = 1; byte < 256; ++byte)
         texts.push_back(std::string("a") + static_cast<char>(byte) + "b");
-    std::vector<std::string> utf8;
-    for (const std::string& text : texts) {
-        std::string converted(Utf8Room(text.size()), '\0');
-        converted.resize(static_cast<std::size_t>(AnsiToUtf8(text, converted.data()) - converted.data()));
-        utf8.push_back(converted);
-    }
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = 0; j < texts.size(); ++j) {
             const int expected = Sign(WidenedOrder(texts[i], texts[j]));
             ASSERT_EQ(Sign(lstrcmp(texts[i], texts[j])), expected) << i << " vs " << j;
             ASSERT_EQ(Sign(lstrcmp(texts[i].c_str(), texts[j].c_str())), expected) << i << " vs " << j;
-            ASSERT_EQ(Sign(Utf8Comparison()(utf8[i].c_str(), utf8[j].c_str())), expected) << i << " vs " << j;
         }
 }

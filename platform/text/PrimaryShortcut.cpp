@@ -1,0 +1,134 @@
+#include "platform/text/PrimaryShortcut.h"
+
+#include "platform/text/CodePage.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucoleitr.h>
+#include <unicode/unorm2.h>
+#include <unicode/uset.h>
+
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct SetCloser {
+    void operator()(USet* set) const { uset_close(set); }
+};
+using TSet = std::unique_ptr<USet, SetCloser>;
+
+bool Holds(const UCollator* collator, UColAttribute attribute, UColAttributeValue value)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    return ucol_getAttribute(collator, attribute, &status) == value && U_SUCCESS(status);
+}
+
+// Whether the collator's settings keep a primary weight's say to itself.
+bool AllowsShortcut(const UCollator* collator)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const bool reordered = ucol_getReorderCodes(collator, nullptr, 0, &status) != 0;
+    return !reordered && Holds(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE) &&
+        Holds(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF);
+}
+
+// The code page characters whose canonical decomposition begins, or ends, with each code point:
+// a contraction may begin or end inside a precomposed character.
+struct TDecompositionEnds {
+    std::vector<std::pair<UChar32, unsigned char>> Firsts;
+    std::vector<std::pair<UChar32, unsigned char>> Lasts;
+};
+
+TDecompositionEnds DecompositionEnds()
+{
+    TDecompositionEnds ends;
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
+    for (int byte = 1; byte < 256; ++byte) {
+        const UChar character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
+        UChar decomposed[8];
+        status = U_ZERO_ERROR;
+        const int32_t length = nfd ? unorm2_normalize(nfd, &character, 1, decomposed, 8, &status) : 0;
+        const auto code = static_cast<unsigned char>(byte);
+        if (U_FAILURE(status) || length <= 0) {
+            ends.Firsts.emplace_back(character, code);
+            ends.Lasts.emplace_back(character, code);
+            continue;
+        }
+        ends.Firsts.emplace_back(decomposed[0], code);
+        ends.Lasts.emplace_back(decomposed[length - 1], code);
+    }
+    return ends;
+}
+
+// Marks every two code page characters that, one after the other, meet inside one of the
+// collator's contractions or mappings with a context (counting the precomposed characters by
+// their decompositions): next to each other, such characters may take weights other than their
+// own. False when the contractions cannot be read.
+bool MarkContractingNeighbours(const UCollator* collator, std::array<std::bitset<256>, 256>& joins)
+{
+    TSet contractions(uset_openEmpty());
+    UErrorCode status = U_ZERO_ERROR;
+    ucol_getContractionsAndExpansions(collator, contractions.get(), nullptr, true, &status);
+    if (U_FAILURE(status))
+        return false;
+    const TDecompositionEnds ends = DecompositionEnds();
+    std::vector<UChar> text(256);
+    for (int32_t item = 0; item < uset_getItemCount(contractions.get()); ++item) {
+        UChar32 start = 0;
+        UChar32 end = 0;
+        status = U_ZERO_ERROR;
+        const int32_t length = uset_getItem(contractions.get(), item, &start, &end, text.data(),
+                                            static_cast<int32_t>(text.size()), &status);
+        if (U_FAILURE(status))
+            return false;
+        // A contraction is at least two characters, so only strings count. A surrogate pair
+        // meets no character of the code page.
+        for (int32_t at = 0; at + 1 < length; ++at)
+            for (const auto& [last, first] : ends.Lasts)
+                if (last == text[at])
+                    for (const auto& [begin, second] : ends.Firsts)
+                        if (begin == text[at + 1])
+                            joins[first][second] = true;
+    }
+    return true;
+}
+
+// The one primary weight of a character, or 0 when it has none or more than one. The collation
+// element iterator gives a weight's upper 16 bits in one element and, when the weight has more,
+// its lower 16 bits in a second one: a character that qualifies has one element with primary
+// bits, and so one weight whose lower bits are 0.
+std::uint16_t OnlyPrimaryWeight(const UCollator* collator, UChar character)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationElements* elements = ucol_openElements(collator, &character, 1, &status);
+    if (U_FAILURE(status))
+        return 0;
+    std::uint16_t weight = 0;
+    int withPrimary = 0;
+    for (int32_t element = ucol_next(elements, &status); element != UCOL_NULLORDER && U_SUCCESS(status);
+         element = ucol_next(elements, &status)) {
+        if (const auto primary = static_cast<std::uint16_t>(ucol_primaryOrder(element)); primary != 0) {
+            weight = primary;
+            ++withPrimary;
+        }
+    }
+    ucol_closeElements(elements);
+    return U_SUCCESS(status) && withPrimary == 1 ? weight : 0;
+}
+
+} // namespace
+
+TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)
+{
+    if (!AllowsShortcut(collator) || !MarkContractingNeighbours(collator, FJoins))
+        return;
+    for (int byte = 1; byte < 256; ++byte) {
+        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
+        // A combining mark may be reordered with its neighbours before the collation sees it.
+        if (u_getCombiningClass(character) == 0)
+            FWeight[static_cast<std::size_t>(byte)] = OnlyPrimaryWeight(collator, character);
+    }
+}

@@ -1,0 +1,102 @@
+#pragma once
+// A shortcut past the collation for the comparisons that decide most pairs of texts. From where
+// two texts first differ, as long as each character has exactly one primary weight of its own,
+// the texts' primary weights can be read off character by character: the first two that differ
+// decide the order (the primary level outranks every other), and a text whose weights run out
+// first comes first. Where a character has no such weight, or stands next to a character it
+// may form a contraction with, or where the primary weights agree to the end (texts that differ
+// only in accents or case), the collation decides.
+//
+// Which characters qualify, their weights and which neighbours may contract are read off the
+// collator once, for the 255 characters of the code page. A collator whose settings let other
+// characters change what a primary weight decides (variable characters shifted, numbers
+// compared by value, scripts reordered) gets no shortcut.
+
+#include <unicode/ucol.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <bitset>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+class TPrimaryShortcut {
+public:
+    // What Decide returns when the texts need the collation.
+    static constexpr int Undecided = 2;
+
+    explicit TPrimaryShortcut(const UCollator* collator);
+
+    // The order of two texts in the code page: -1, 0 (the same bytes) or 1, or Undecided.
+    int Decide(std::string_view s1, std::string_view s2) const
+    {
+        const std::size_t common = CommonPrefix(s1, s2);
+        if (common == s1.size() && common == s2.size())
+            return 0;
+        const auto byteAt = [](std::string_view text, std::size_t at) {
+            return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+        };
+        if (common > 0 &&
+            (Joins(byteAt(s1, common - 1), byteAt(s1, common)) || Joins(byteAt(s2, common - 1), byteAt(s2, common))))
+            return Undecided;
+        for (std::size_t at = common;; ++at) {
+            const unsigned char byte1 = byteAt(s1, at);
+            const unsigned char byte2 = byteAt(s2, at);
+            const int order = Order(byte1, byteAt(s1, at + 1), byte2, byteAt(s2, at + 1));
+            if (order != Equal)
+                return order;
+        }
+    }
+
+    // A character's weight for the shortcut, 0 when it has none; for tests.
+    std::uint16_t Weight(unsigned char byte) const { return FWeight[byte]; }
+
+    // How many bytes two texts share from their start, eight at a time.
+    static std::size_t CommonPrefix(std::string_view s1, std::string_view s2)
+    {
+        const std::size_t length = std::min(s1.size(), s2.size());
+        std::size_t at = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; at + sizeof(std::uint64_t) <= length; at += sizeof(std::uint64_t)) {
+                std::uint64_t word1;
+                std::uint64_t word2;
+                std::memcpy(&word1, s1.data() + at, sizeof word1);
+                std::memcpy(&word2, s2.data() + at, sizeof word2);
+                if (word1 != word2)
+                    return at + static_cast<std::size_t>(std::countr_zero(word1 ^ word2)) / 8;
+            }
+        }
+        while (at < length && s1[at] == s2[at])
+            ++at;
+        return at;
+    }
+
+private:
+    // What the order of two texts is once their characters byte1 and byte2 (each followed by
+    // the one after it; 0 where a text has ended) are read: Equal to read on.
+    static constexpr int Equal = 3;
+    int Order(unsigned char byte1, unsigned char next1, unsigned char byte2, unsigned char next2) const
+    {
+        const std::uint16_t weight1 = FWeight[byte1];
+        const std::uint16_t weight2 = FWeight[byte2];
+        if (byte1 == 0 && weight2 != 0 && !Joins(byte2, next2))
+            return -1;
+        if (byte2 == 0 && weight1 != 0 && !Joins(byte1, next1))
+            return 1;
+        if (weight1 == 0 || weight2 == 0 || Joins(byte1, next1) || Joins(byte2, next2))
+            return Undecided;
+        if (weight1 != weight2)
+            return weight1 < weight2 ? -1 : 1;
+        return Equal;
+    }
+
+    // Whether the two characters, one after the other, may form (a part of) a contraction.
+    bool Joins(unsigned char first, unsigned char second) const { return FJoins[first][second]; }
+
+    // The qualifying characters' primary weights (the upper 16 bits, the only ones they have),
+    // by code page byte; 0 for the others and for byte 0, which ends a text here.
+    std::array<std::uint16_t, 256> FWeight{};
+    std::array<std::bitset<256>, 256> FJoins{};
+};

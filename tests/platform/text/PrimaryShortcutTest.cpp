@@ -1,0 +1,151 @@
+#include "platform/text/PrimaryShortcut.h"
+
+#include "platform/text/CodePage.h"
+#include "tests/support/AccentedNames.h"
+#include "tests/support/Sign.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CollatorCloser {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+using TCollator = std::unique_ptr<UCollator, CollatorCloser>;
+
+// A collator as lstrcmp opens one: for the locale, at the identical level.
+TCollator Open(const char* locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    TCollator collator(ucol_open(locale, &status));
+    EXPECT_TRUE(U_SUCCESS(status)) << locale;
+    ucol_setStrength(collator.get(), UCOL_IDENTICAL);
+    return collator;
+}
+
+std::u16string Widened(const std::string& text)
+{
+    std::u16string wide;
+    for (const char byte : text)
+        wide.push_back(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
+    return wide;
+}
+
+// The texts the shortcut is tried on in a locale: every character of the code page alone and
+// between others, with a small and a large character after it (what follows a deciding
+// character must not matter), names beyond ASCII, and what the locales' contractions and
+// expansions are made of.
+std::vector<std::string> Texts()
+{
+    std::vector<std::string> texts = AccentedNames();
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string character(1, static_cast<char>(byte));
+        for (const std::string& text : {character, character + "a", character + "z", "a" + character})
+            texts.push_back(text);
+    }
+    for (const char* text : {"ch",   "cz", "chz",   "h",   "aa",  "ab", "az", "ll", "lz",  "cs",   "csz",  "dz",
+                             "dzs",  "gy", "ae",    "af",  "oe",  "ss", "st", "th", "i",   "I",    "\xE4", "\xE4z",
+                             "\xF6", "ob", "A\xA0", "a b", "a-b", "ab", "10", "9",  "1 0", "\x80", "EUR"})
+        texts.push_back(text);
+    return texts;
+}
+
+// Every text of up to three characters made of letters that contractions are made of in one
+// locale or another (Czech "ch", Danish "aa", Hungarian "dzs", Catalan "l·", Spanish "ll").
+std::vector<std::string> ContractionTexts()
+{
+    const std::string letters = "acdhlsyz\xB7\xE5\xE4 ";
+    std::vector<std::string> texts = {""};
+    for (std::size_t begin = 0, length = 1; length <= 3; ++length) {
+        const std::size_t end = texts.size();
+        for (std::size_t i = begin; i < end; ++i)
+            for (const char letter : letters)
+                texts.push_back(texts[i] + letter);
+        begin = end;
+    }
+    return texts;
+}
+
+// Whether the shortcut, wherever it decides, gives the order the collation gives.
+void ExpectDecisionsAsCollated(const char* locale, const std::vector<std::string>& texts, bool mostDecided)
+{
+    SCOPED_TRACE(locale);
+    std::vector<std::u16string> wide;
+    for (const std::string& text : texts)
+        wide.push_back(Widened(text));
+    const TCollator collator = Open(locale);
+    const TPrimaryShortcut shortcut(collator.get());
+    long decided = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = 0; j < texts.size(); ++j) {
+            const int byBytes = shortcut.Decide(texts[i], texts[j]);
+            if (byBytes == TPrimaryShortcut::Undecided)
+                continue;
+            ++decided;
+            const int collated = Sign(ucol_strcoll(collator.get(), wide[i].data(), static_cast<int32_t>(wide[i].size()),
+                                                   wide[j].data(), static_cast<int32_t>(wide[j].size())));
+            ASSERT_EQ(byBytes, collated) << testing::PrintToString(texts[i]) << " vs "
+                                         << testing::PrintToString(texts[j]);
+        }
+    // In the root collation most pairs differ in letters of their own weight, which the shortcut
+    // decides; other locales leave more of their letters to the collation.
+    if (mostDecided) {
+        EXPECT_GT(decided, static_cast<long>(texts.size() * texts.size() / 2));
+    }
+}
+
+} // namespace
+
+// Wherever the shortcut decides, it gives the order the collation gives, in locales with
+// contractions (cs, da, es traditional, hu), expansions (de phonebook), other letters (sv, tr)
+// and the French accent order (fr_CA), in both forms of the texts.
+TEST(PrimaryShortcut, DecidesOnlyAsTheCollationDoes)
+{
+    const std::vector<std::string> texts = Texts();
+    for (const char* locale : {"", "en_US", "sv_SE", "da_DK", "cs_CZ", "es@collation=traditional",
+                               "de@collation=phonebook", "hu_HU", "tr_TR", "fr_CA", "ja", "ca"})
+        ExpectDecisionsAsCollated(locale, texts, *locale == '\0');
+    const std::vector<std::string> contractionTexts = ContractionTexts();
+    for (const char* locale : {"", "cs_CZ", "da_DK", "hu_HU", "es@collation=traditional", "ca"})
+        ExpectDecisionsAsCollated(locale, contractionTexts, false);
+}
+
+// What the primary weights read off one by one cannot decide: texts whose weights agree to the
+// end, a character of a contraction (Czech "ch", Danish "aa"), one of more than one weight (æ,
+// ä as "ae" in German phone books), one of none (a control character), and every pair under
+// settings that let later characters change what a weight decides.
+TEST(PrimaryShortcut, LeavesToTheCollationWhatOneCharacterCannotDecide)
+{
+    const TCollator root = Open("");
+    const TPrimaryShortcut rootShortcut(root.get());
+    EXPECT_NE(rootShortcut.Weight('a'), 0);
+    EXPECT_EQ(rootShortcut.Weight(0xE6), 0);   // æ: a and e
+    EXPECT_EQ(rootShortcut.Weight('\x01'), 0); // ignorable
+    EXPECT_EQ(rootShortcut.Decide("Anna", "Anna"), 0);
+    EXPECT_EQ(rootShortcut.Decide("Anna", "Bob"), -1);
+    EXPECT_EQ(rootShortcut.Decide("ab", "abc"), -1);                                    // weights run out
+    EXPECT_EQ(rootShortcut.Decide("M\xFCller Bob", "Muller Anna"), 1);                  // ü and u agree
+    EXPECT_EQ(rootShortcut.Decide("Anna", "anna"), TPrimaryShortcut::Undecided);        // case: tertiary
+    EXPECT_EQ(rootShortcut.Decide("M\xFCller", "Muller"), TPrimaryShortcut::Undecided); // accent: secondary
+    EXPECT_EQ(rootShortcut.Decide("ab", "ab\x01"), TPrimaryShortcut::Undecided);        // ignorable
+
+    const TCollator czech = Open("cs_CZ");
+    const TPrimaryShortcut czechShortcut(czech.get());
+    EXPECT_EQ(czechShortcut.Decide("chata", "cihla"), TPrimaryShortcut::Undecided); // "ch" after "h"
+    EXPECT_EQ(czechShortcut.Decide("ahoj", "aino"), -1);
+    const TCollator danish = Open("da_DK");
+    EXPECT_EQ(TPrimaryShortcut(danish.get()).Decide("Aabenraa", "Abel"), TPrimaryShortcut::Undecided); // "aa" is å
+    const TCollator phoneBook = Open("de@collation=phonebook");
+    EXPECT_EQ(TPrimaryShortcut(phoneBook.get()).Weight(0xE4), 0); // ä: a and e
+
+    for (const char* locale : {"en-u-ka-shifted", "en-u-kn"}) {
+        const TCollator collator = Open(locale);
+        const TPrimaryShortcut shortcut(collator.get());
+        for (int byte = 0; byte < 256; ++byte)
+            ASSERT_EQ(shortcut.Weight(static_cast<unsigned char>(byte)), 0) << locale << " " << byte;
+    }
+}

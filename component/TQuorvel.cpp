@@ -20,39 +20,69 @@ std::int16_t Narrow(int value)
         std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
-// The event's order. The event is given the item texts themselves; the temporary list holds
-// only the items' slots, which lead to the texts through one list of them made first (a call of
-// the item list for each probe would cost more than a comparison). That list also holds where
-// each text's bytes lie, so that what the next probes compare, the string and its bytes, is
-// fetched ahead at once rather than the bytes only once the string has come. The items stay
-// as they are until the sort ends: the event must not change them (TCompareItemsEvent.h).
-std::vector<int> OrderByEvent(TQuorvel& control, const TStrings& items)
-{
-    const int count = items.Count();
-    struct TItemText {
+// Where each item's string and its bytes lie, read once before the sort: a call of the item
+// list for each probe would cost more than a comparison, and with the bytes' place at hand the
+// next probes' string and bytes are fetched ahead at once, rather than the bytes only once the
+// string has come. Should the event change the items after all, the places are read again, as
+// the strings they point to may be gone: an item gone raises the list's index error.
+class ItemPlaces {
+public:
+    explicit ItemPlaces(const TStrings& items) : FItems(items), FPlaces(static_cast<std::size_t>(items.Count()))
+    {
+        Read();
+    }
+
+    const std::string& Text(Slot slot) const { return *FPlaces[slot].Text; }
+    void Fetch(Slot slot) const
+    {
+        __builtin_prefetch(FPlaces[slot].Text);
+        __builtin_prefetch(FPlaces[slot].Bytes);
+    }
+    // After each call of the event.
+    void CheckUnchanged()
+    {
+        if (FItems.ChangeCount() != FChangeCount)
+            Read();
+    }
+
+private:
+    void Read()
+    {
+        FChangeCount = FItems.ChangeCount();
+        for (std::size_t i = 0; i < FPlaces.size(); ++i) {
+            const std::string& text = FItems.Strings(static_cast<int>(i));
+            FPlaces[i] = {&text, text.data()};
+        }
+    }
+
+    struct Place {
         const std::string* Text;
         const char* Bytes;
     };
-    std::vector<TItemText> texts(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const std::string& text = items.Strings(i);
-        texts[static_cast<std::size_t>(i)] = {&text, text.data()};
-    }
+    const TStrings& FItems;
+    std::vector<Place> FPlaces;
+    std::uint64_t FChangeCount = 0;
+};
+
+// The event's order. The event is given the item texts themselves; the temporary list holds
+// only the items' slots.
+std::vector<int> OrderByEvent(TQuorvel& control, const TStrings& items)
+{
+    ItemPlaces places(items);
     const TCompareItemsEvent& event = control.OnCompare();
     PieceList<Slot> placed;
+    const int count = items.Count();
     for (int i = 0; i < count; ++i) {
-        const std::string& S = *texts[static_cast<std::size_t>(i)].Text;
+        const auto item = static_cast<Slot>(i);
         PlaceInOrder(
-            placed, static_cast<Slot>(i),
+            placed, item,
             [&](Slot other) {
                 int leg = 0;
-                event(&control, *texts[other].Text, S, leg);
+                event(&control, places.Text(other), places.Text(item), leg);
+                places.CheckUnchanged();
                 return Narrow(leg);
             },
-            [&](Slot other) {
-                __builtin_prefetch(texts[other].Text);
-                __builtin_prefetch(texts[other].Bytes);
-            });
+            [&](Slot other) { places.Fetch(other); });
     }
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(count));

@@ -43,6 +43,7 @@ int TListBoxItems::Add(std::string_view text, std::int32_t data)
 
 void TListBoxItems::InsertItem(int index, std::string text, std::int32_t data)
 {
+    NoteChange();
     if (!FUpdating)
         beginInsertRows(QModelIndex(), index, index);
     FTexts.insert(FTexts.begin() + index, std::move(text));
@@ -54,6 +55,7 @@ void TListBoxItems::InsertItem(int index, std::string text, std::int32_t data)
 void TListBoxItems::Delete(int index)
 {
     CheckIndex(index, Count());
+    NoteChange();
     if (!FUpdating)
         beginRemoveRows(QModelIndex(), index, index);
     FTexts.erase(FTexts.begin() + index);
@@ -64,6 +66,7 @@ void TListBoxItems::Delete(int index)
 
 void TListBoxItems::Clear()
 {
+    NoteChange();
     if (!FUpdating)
         beginResetModel();
     FTexts.clear();
@@ -81,6 +84,7 @@ void TListBoxItems::AssignTexts(std::vector<std::string>&& texts)
     if (FSortedInsertion)
         std::stable_sort(texts.begin(), texts.end(), ComesBefore);
     std::vector<std::int32_t> data(texts.size(), 0);
+    NoteChange();
     BeginUpdate();
     FTexts.swap(texts);
     FData.swap(data);
@@ -115,6 +119,7 @@ void TListBoxItems::Permute(std::span<const int> order)
 {
     std::vector<std::string> texts(order.size());
     std::vector<std::int32_t> data(order.size());
+    NoteChange();
     BeginUpdate();
     for (std::size_t i = 0; i < order.size(); ++i) {
         // The items are taken in an order the processor cannot foresee: the next few are fetched

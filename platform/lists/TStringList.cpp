@@ -30,12 +30,14 @@ TStringList::Slot TStringList::StoreItem(std::string text, std::int32_t data)
 
 void TStringList::InsertItem(int index, std::string text, std::int32_t data)
 {
+    NoteChange();
     FOrder.Insert(index, StoreItem(std::move(text), data));
 }
 
 void TStringList::Delete(int index)
 {
     CheckIndex(index, Count());
+    NoteChange();
     const Slot slot = FOrder.Erase(index);
     FItems[slot] = Item{};
     FFreeSlots.push_back(slot);
@@ -43,6 +45,7 @@ void TStringList::Delete(int index)
 
 void TStringList::Clear()
 {
+    NoteChange();
     FItems.clear();
     FFreeSlots.clear();
     FOrder.Clear();

@@ -20,6 +20,9 @@ public:
     virtual int Count() const = 0;
     // The text at index; it stays valid until the list changes.
     virtual const std::string& Strings(int index) const = 0;
+    // How many times the list has changed: the texts from Strings stay valid, and their bytes
+    // where they are, while this stays the same.
+    std::uint64_t ChangeCount() const { return FChangeCount; }
     virtual std::int32_t Data(int index) const = 0;
 
     // Appends a text with its data value and returns its index (a sorting list may place it
@@ -69,6 +72,8 @@ protected:
 
     // Stores an already checked text at a checked index (0 to Count(), room checked).
     virtual void InsertItem(int index, std::string text, std::int32_t data) = 0;
+    // What each change of the items calls, before anything changes.
+    void NoteChange() { ++FChangeCount; }
     // Called when redrawing is first suspended and when it is finally resumed.
     virtual void SetUpdateState(bool updating);
 
@@ -83,4 +88,5 @@ private:
     [[noreturn]] static void RaiseIndexError();
 
     int FUpdateCount = 0;
+    std::uint64_t FChangeCount = 0;
 };

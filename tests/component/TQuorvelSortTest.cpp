@@ -1,6 +1,8 @@
 #include "component/TQuorvel.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/text/Lstrcmp.h"
 #include "tests/support/AccentedNames.h"
+#include "tests/support/ExpectError.h"
 #include "tests/support/ItemContents.h"
 #include "tests/support/Sign.h"
 #include "tests/support/SortBounds.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -66,6 +69,19 @@ struct Throwing {
         if (--CallsLeft == 0)
             throw std::runtime_error("handler failed");
         leg = S1.compare(S2);
+    }
+};
+
+// Byte order, changing the list box's items once on a given call, as no handler should.
+struct ChangingItems {
+    TStrings* Items;
+    std::function<void(TStrings&)> Change;
+    int CallsLeft;
+    void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg)
+    {
+        leg = S1.compare(S2);
+        if (--CallsLeft == 0)
+            Change(*Items);
     }
 };
 
@@ -234,6 +250,49 @@ TEST(TQuorvelSort, AThrowingHandlerLeavesTheItemsUntouched)
     EXPECT_EQ(Contents(quorvel.Items()), items);
     EXPECT_EQ(quorvel.ItemIndex(), 2);
     EXPECT_TRUE(quorvel.OnCompare() == event);
+}
+
+// The sort holds on to where the items' texts lie; a handler that changes the items must not
+// make it read texts that are gone (AddressSanitizer in the test build would report it). With
+// an item fewer or more the sort fails with the list's index error; with the items replaced by
+// as many others it orders those.
+TEST(TQuorvelSort, AHandlerChangingTheItemsMakesTheSortFailOrOrderTheNewItems)
+{
+    const auto addMany = [](TStrings& items) {
+        for (int i = 0; i < 100; ++i)
+            items.Add("new " + std::to_string(i));
+    };
+    const auto replaceAll = [](TStrings& items) {
+        const int count = items.Count();
+        items.Clear();
+        for (int i = 0; i < count; ++i)
+            items.Add(std::string(40, static_cast<char>('z' - i)));
+    };
+    const struct {
+        const char* Name;
+        std::function<void(TStrings&)> Change;
+        bool Fails;
+    } cases[] = {
+        {"an item deleted", [](TStrings& items) { items.Delete(0); }, true},
+        {"items added", addMany, true},
+        {"every item replaced", replaceAll, false},
+    };
+    for (const auto& [name, change, fails] : cases) {
+        SCOPED_TRACE(name);
+        TQuorvel quorvel(nullptr);
+        for (const char* text : {"d", "b", "e", "a", "c", "f", "h", "g"})
+            quorvel.Items().Add(text);
+        ChangingItems changing{&quorvel.Items(), change, 3};
+        const auto event = TCompareItemsEvent::Bind<&ChangingItems::Compare>(&changing);
+        if (fails) {
+            EXPECT_THROW_MSG(quorvel.SetOnCompare(event), EListError, "List index out of bounds");
+            continue;
+        }
+        quorvel.SetOnCompare(event);
+        std::vector<std::string> texts = Texts(quorvel.Items());
+        EXPECT_EQ(texts.size(), 8u);
+        EXPECT_TRUE(std::all_of(texts.begin(), texts.end(), [](const std::string& text) { return text.size() == 40; }));
+    }
 }
 
 TEST(TQuorvelSort, AHandlersResultKeepsItsSignWhenNarrowed)

@@ -19,7 +19,7 @@ public:
         const int count = items.Count();
         std::size_t bytes = 0;
         for (int i = 0; i < count; ++i)
-            bytes += sizeof(THeader) + items.Strings(i).size() + 1;
+            bytes += sizeof(Header) + items.Strings(i).size() + 1;
         FBlock.resize(bytes);
         FStarts.resize(static_cast<std::size_t>(count));
         std::size_t start = 0;
@@ -27,7 +27,7 @@ public:
             if (i + FetchAhead < count)
                 __builtin_prefetch(items.Strings(i + FetchAhead).data());
             const std::string& text = items.Strings(i);
-            const THeader header{static_cast<Slot>(i), static_cast<std::uint16_t>(text.size())};
+            const Header header{static_cast<Slot>(i), static_cast<std::uint16_t>(text.size())};
             std::memcpy(FBlock.data() + start, &header, sizeof header);
             std::memcpy(FBlock.data() + start + sizeof header, text.c_str(), text.size() + 1);
             FStarts[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(start);
@@ -40,20 +40,20 @@ public:
     // The entry's text, zero-terminated at its length.
     std::string_view Text(std::uint32_t start) const
     {
-        return {FBlock.data() + start + sizeof(THeader), HeaderAt(start).Length};
+        return {FBlock.data() + start + sizeof(Header), HeaderAt(start).Length};
     }
     Slot SlotOf(std::uint32_t start) const { return HeaderAt(start).ItemSlot; }
     void FetchEntry(std::uint32_t start) const { __builtin_prefetch(FBlock.data() + start); }
 
 private:
-    struct THeader {
+    struct Header {
         Slot ItemSlot;
         std::uint16_t Length;
     };
 
-    THeader HeaderAt(std::uint32_t start) const
+    Header HeaderAt(std::uint32_t start) const
     {
-        THeader header;
+        Header header;
         std::memcpy(&header, FBlock.data() + start, sizeof header);
         return header;
     }

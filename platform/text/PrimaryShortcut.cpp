@@ -8,7 +8,6 @@
 #include <unicode/uset.h>
 
 #include <memory>
-#include <string_view>
 #include <utility>
 #include <vector>
 

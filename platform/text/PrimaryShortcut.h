@@ -53,6 +53,7 @@ public:
     // A character's weight for the shortcut, 0 when it has none; for tests.
     std::uint16_t Weight(unsigned char byte) const { return FWeight[byte]; }
 
+private:
     // How many bytes two texts share from their start, eight at a time.
     static std::size_t CommonPrefix(std::string_view s1, std::string_view s2)
     {
@@ -73,7 +74,6 @@ public:
         return at;
     }
 
-private:
     // What the order of two texts is once their characters byte1 and byte2 (each followed by
     // the one after it; 0 where a text has ended) are read: Equal to read on.
     static constexpr int Equal = 3;

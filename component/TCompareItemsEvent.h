@@ -6,7 +6,7 @@
 // sorts them makes the sort fail with the list's index error or a wrong order, never read a
 // text that is gone.
 
-#include "platform/application/TMethodEvent.h"
+#include "platform/events/TMethodEvent.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A list box that sorts its own items. Assigning its comparison event OnCompare switches the
-// system's own sorting off and re-sorts the items at once, by a binary insertion sort that asks
+// host list box's own sorting (Sorted) off and re-sorts the items at once, by a binary insertion sort that asks
 // the event (or, when it is empty, the locale comparison) which of two texts comes first. Each
 // item's data value travels with its text. The control also expands tabs in its items and
 // carries its version number in About.

@@ -15,7 +15,7 @@
 // Ownership: the application object owns the forms it creates (Qt object parent) and destroys
 // them with itself; the global form pointers are valid until then.
 
-#include "platform/application/Dispatch.h"
+#include "platform/events/Dispatch.h"
 #include "platform/forms/TForm.h"
 
 #include <QIcon>
@@ -80,7 +80,7 @@ public:
     // among them) are handled, through the dispatch.
     void Post(std::function<void()> code);
 
-    // Handles an error that left the system's code: shows it in the error box.
+    // Handles an error that left the program's code: shows it in the error box.
     void HandleException(const std::exception& error);
     // The standard error box: the message followed by ".", the title as caption, a stop icon
     // and a single OK button; application-modal, and the window that was active is active

@@ -1,6 +1,6 @@
 #include "platform/controls/TButton.h"
 
-#include "platform/application/Dispatch.h"
+#include "platform/events/Dispatch.h"
 #include "platform/controls/WindowStyles.h"
 #include "platform/text/CodePage.h"
 

@@ -5,7 +5,7 @@
 // An edit that would bring one in is refused whole, and OnRefuse names the character, so that
 // the program can tell the user; nothing is ever silently changed. Enter triggers nothing.
 
-#include "platform/application/TMethodEvent.h"
+#include "platform/events/TMethodEvent.h"
 #include "platform/controls/TWinControl.h"
 
 #include <string>

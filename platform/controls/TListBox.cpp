@@ -87,7 +87,7 @@ QWidget* TListBox::CreateWindowHandle(const TCreateParams& params, QWidget* pare
     FItems.SetSortedInsertion(params.Style & LBS_SORT);
 
     auto* view = new QListView(parent);
-    // A deleted item takes the selection with it, as in the system's list box. Connected before
+    // A deleted item takes the selection with it, as in the host list box. Connected before
     // the view is, so that the view finds no current item to move the selection on from.
     QObject::connect(&FItems, &QAbstractItemModel::rowsAboutToBeRemoved, view,
                      [view](const QModelIndex&, int first, int last) {

@@ -16,7 +16,8 @@ public:
     TStrings& Items() { return FItems; }
     const TStrings& Items() const { return FItems; }
 
-    // The system's own sorting of the list; changing it re-creates the window.
+    // The list box's own sorted insertion (the LBS_SORT style), which the host list box offers;
+    // changing it re-creates the window.
     bool Sorted() const { return FSorted; }
     void SetSorted(bool sorted);
 

@@ -28,7 +28,7 @@ public:
     // One model reset; the items are moved, no text is copied.
     void Reorder(std::span<const int> order) override;
 
-    // The system's own sorting (the LBS_SORT style): switching it on sorts the items there are.
+    // The list box's own sorted insertion (the LBS_SORT style): switching it on sorts the items there are.
     void SetSortedInsertion(bool sorted);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

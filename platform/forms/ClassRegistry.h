@@ -12,7 +12,7 @@
 //         });
 //     }
 
-#include "platform/application/TMethodEvent.h"
+#include "platform/events/TMethodEvent.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/forms/FormStream.h"

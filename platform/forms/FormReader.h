@@ -5,7 +5,7 @@
 // sense of is an error naming it: EClassNotFound for a class, EReadError for the rest, with
 // "Error reading Object.Property: " in front when it concerns a property.
 
-#include "platform/application/TMethodEvent.h"
+#include "platform/events/TMethodEvent.h"
 #include "platform/forms/FormStream.h"
 
 #include <span>

@@ -1,6 +1,6 @@
 #include "platform/forms/TForm.h"
 
-#include "platform/application/Dispatch.h"
+#include "platform/events/Dispatch.h"
 #include "platform/forms/FormReader.h"
 #include "platform/forms/X11Frame.h"
 #include "platform/text/CodePage.h"

@@ -36,7 +36,7 @@
 //
 // A form's bounds are those of its client area; the frame around it is the window system's.
 
-#include "platform/application/TMethodEvent.h"
+#include "platform/events/TMethodEvent.h"
 #include "platform/controls/TFont.h"
 #include "platform/controls/TWinControl.h"
 #include "platform/errors/Exceptions.h"

@@ -1,18 +1,18 @@
 #pragma once
-// The one place where the platform calls into the system's code. Every event that the
-// platform delivers (a click, or any other notification the system is given) runs through
-// Dispatch, which catches every error that leaves the system's code and hands it to the
+// The one place where the platform calls into the program's code. Every event that the
+// platform delivers (a click, or any other notification the program is given) runs through
+// Dispatch, which catches every error that leaves the program's code and hands it to the
 // exception handler that the application object installs (TApplication::HandleException), so
 // that no exception ever crosses Qt's event loop; the loop then goes on.
 //
-// Qt callbacks that call the system's code and that the system connects itself (a queued call,
+// Qt callbacks that call the program's code and that the program connects itself (a queued call,
 // a timer) go through Dispatch as well, e.g. TApplication::Post.
 
 #include <exception>
 #include <functional>
 #include <utility>
 
-// What an error that left the system's code goes to.
+// What an error that left the program's code goes to.
 using TExceptionHandler = std::function<void(const std::exception& error)>;
 
 // Installs the handler of the errors Dispatch catches; an empty one sends their messages to

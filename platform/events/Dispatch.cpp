@@ -1,4 +1,4 @@
-#include "platform/application/Dispatch.h"
+#include "platform/events/Dispatch.h"
 
 #include "platform/errors/Exceptions.h"
 

@@ -1,5 +1,6 @@
 #include "app/EntryNotice.h"
 
+#include "app/ListFile.h"
 #include "platform/controls/TWinControl.h"
 #include "platform/lists/TStrings.h"
 
@@ -8,22 +9,18 @@
 #include <QString>
 #include <QToolTip>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The character as the notice names it.
 QString CharacterName(char32_t character)
 {
-    switch (character) {
-    case U'\r':
-    case U'\n':
-        return QStringLiteral("a line break");
-    case U'\x1A':
-        return QStringLiteral("Ctrl+Z");
-    case U'\0':
-        return QStringLiteral("a zero character");
-    default:
-        break;
-    }
+    const auto* unkept = std::find_if(std::begin(ListFileCannotKeep), std::end(ListFileCannotKeep),
+                                      [character](const TUnkeptCharacter& c) { return c.Character == character; });
+    if (unkept != std::end(ListFileCannotKeep))
+        return QString::fromLatin1(unkept->Name);
     if (QChar::isLetterOrNumber(character) || QChar::isPunct(character) || QChar::isSymbol(character))
         return u'"' + QString::fromUcs4(&character, 1) + u'"';
     return QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();

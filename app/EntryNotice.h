@@ -7,8 +7,8 @@
 
 class TWinControl;
 
-// «"Ł" cannot be kept in the phone list file.» at the field, with a beep. CR and LF are named
-// "a line break", U+001A "Ctrl+Z" and U+0000 "a zero character"; a character that shows
+// «"Ł" cannot be kept in the phone list file.» at the field, with a beep. A character that the
+// list file cannot keep in a line is named as ListFileCannotKeep names it; a character that shows
 // nothing on its own (a space, a mark, a format character) is named by its code, as U+200B.
 void SayRefused(TWinControl& field, char32_t character);
 

@@ -70,6 +70,12 @@ void AppendLines(std::vector<std::string>& lines, std::string_view bytes)
 
 } // namespace
 
+bool ListFileCanKeep(char32_t character)
+{
+    return std::none_of(std::begin(ListFileCannotKeep), std::end(ListFileCannotKeep),
+                        [character](const TUnkeptCharacter& unkept) { return unkept.Character == character; });
+}
+
 void WriteListFile(const TStrings& items, const std::string& path)
 {
     TSaveFileStream file(path);

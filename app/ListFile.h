@@ -12,6 +12,23 @@ inline constexpr char ListFolderPath[] = "c:\\tolmar";
 inline constexpr char ListFilePath[] = "c:\\tolmar\\ruvo.dat";
 inline constexpr char ListBackupPath[] = "c:\\tolmar\\ruvo.bak";
 
+// The characters of the code page that an entry cannot hold, as the list file could not keep
+// them: a line break would end the entry's line, Ctrl-Z (U+001A) and the zero character the
+// list's data on the next load. Each comes with what a notice calls it.
+struct TUnkeptCharacter {
+    char32_t Character;
+    const char* Name;
+};
+inline constexpr TUnkeptCharacter ListFileCannotKeep[] = {
+    {U'\r', "a line break"},
+    {U'\n', "a line break"},
+    {U'\x1A', "Ctrl+Z"},
+    {U'\0', "a zero character"},
+};
+// Whether an entry can hold the character, as far as the file's lines go (the code page is the
+// entry field's own limit).
+bool ListFileCanKeep(char32_t character);
+
 // Replaces the file at path (a DOS path) with the items, as a whole: when this fails, the file
 // is as it was before. EFCreateError when the file cannot be created, EWriteError when it
 // cannot be written in full.

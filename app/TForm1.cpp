@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/EntryNotice.h"
+#include "app/ListFile.h"
 #include "platform/text/Lstrcmp.h"
 
 TForm1* Form1 = nullptr;
@@ -19,7 +20,9 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     // caption.
     quorvel1->SetAccessibleName("phone list");
     Edit1->SetAccessibleName("new entry");
-    // The user hears and reads what the entry field refused, and that an add cuts a long entry.
+    // The entry field takes only what the list file can keep; the user hears and reads what it
+    // refused, and that an add cuts a long entry.
+    Edit1->SetCharFilter(ListFileCanKeep);
     Edit1->SetOnRefuse(TRefuseEvent::Bind<&TForm1::Edit1Refuse>(this));
     Edit1->SetOnChange(TNotifyEvent::Bind<&TForm1::Edit1Change>(this));
     // Closing asks first while the last change could not be saved.

@@ -19,16 +19,15 @@ namespace {
 // character it refused, for the field to report once the line edit has undone the edit.
 class TEditValidator final : public QValidator {
 public:
-    using QValidator::QValidator;
+    TEditValidator(const TEdit& field, QObject* parent) : QValidator(parent), FField(field) {}
 
     State validate(QString& input, int&) const override
     {
-        for (qsizetype at = 0; at < input.size(); ++at) {
-            if (TEdit::AcceptsChar(input[at].unicode()))
-                continue;
-            const bool pair = input[at].isHighSurrogate() && at + 1 < input.size() && input[at + 1].isLowSurrogate();
-            FRefused = pair ? QChar::surrogateToUcs4(input[at], input[at + 1]) : input[at].unicode();
-            return Invalid;
+        for (const char32_t character : input.toUcs4()) {
+            if (!FField.AcceptsChar(character)) {
+                FRefused = character;
+                return Invalid;
+            }
         }
         return Acceptable;
     }
@@ -37,6 +36,7 @@ public:
     std::optional<char32_t> TakeRefused() { return std::exchange(FRefused, std::nullopt); }
 
 private:
+    const TEdit& FField;
     mutable std::optional<char32_t> FRefused;
 };
 
@@ -57,11 +57,12 @@ void TEdit::SetText(const std::string& text)
     Change();
 }
 
-bool TEdit::AcceptsChar(char16_t character)
+bool TEdit::AcceptsChar(char32_t character) const
 {
-    if (character == u'\r' || character == u'\n' || character == u'\x1A' || character == u'\0')
+    // Beyond 16 bits nothing is in the code page.
+    if (character > 0xFFFF || !UnicodeCharToAnsi(static_cast<char16_t>(character)))
         return false;
-    return UnicodeCharToAnsi(character).has_value();
+    return !FCharFilter || FCharFilter(character);
 }
 
 void TEdit::Change()
@@ -81,7 +82,7 @@ QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
 {
     auto* edit = new QLineEdit(AnsiToUnicode(FText), parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
-    auto* validator = new TEditValidator(edit);
+    auto* validator = new TEditValidator(*this, edit);
     edit->setValidator(validator);
     edit->setFrame(params.Style & WS_BORDER);
     edit->setFocusPolicy((params.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);

@@ -1,13 +1,14 @@
 #pragma once
 // A one-line entry field (a QLineEdit) whose text is kept in the ANSI code page. It has no
-// length limit of its own. It refuses what the list file cannot keep, whether typed, pasted or
-// dropped: characters outside the code page, CR, LF, Ctrl-Z (U+001A) and the zero character.
-// An edit that would bring one in is refused whole, and OnRefuse names the character, so that
-// the program can tell the user; nothing is ever silently changed. Enter triggers nothing.
+// length limit of its own. It refuses characters outside the code page, and those its owner's
+// predicate does not take (SetCharFilter), whether typed, pasted or dropped. An edit that would
+// bring one in is refused whole, and OnRefuse names the character, so that the owner can tell
+// the user; nothing is ever silently changed. Enter triggers nothing.
 
 #include "platform/events/TMethodEvent.h"
 #include "platform/controls/TWinControl.h"
 
+#include <functional>
 #include <string>
 
 // The field has refused an edit: Character is the first character of the edit that it does not
@@ -26,8 +27,12 @@ public:
     // Change when it differs.
     void SetText(const std::string& text);
 
-    // Whether the entry field takes the character (the check its typing and pasting go through).
-    static bool AcceptsChar(char16_t character);
+    // Which characters of the code page the field takes, beside the code page's own limit; with
+    // none set it takes every character the code page holds.
+    using TCharFilter = std::function<bool(char32_t character)>;
+    void SetCharFilter(TCharFilter filter) { FCharFilter = std::move(filter); }
+    // Whether the field takes the character: the check its typing and pasting go through.
+    bool AcceptsChar(char32_t character) const;
 
     // After every change of the text, by the user (through the platform's dispatch) or by
     // SetText.
@@ -49,4 +54,5 @@ private:
     std::string FText;
     TNotifyEvent FOnChange;
     TRefuseEvent FOnRefuse;
+    TCharFilter FCharFilter;
 };

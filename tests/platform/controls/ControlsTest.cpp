@@ -66,6 +66,11 @@ protected:
         edit = form.Edit1->Handle();
         edit->setFocus();
         form.Edit1->SetText("ab");
+        // The owner's filter, as an owner whose lines cannot hold line breaks, Ctrl-Z or zeros
+        // would set it.
+        form.Edit1->SetCharFilter([](char32_t character) {
+            return character != U'\r' && character != U'\n' && character != U'\x1A' && character != U'\0';
+        });
         form.Edit1->SetOnRefuse(TRefuseEvent::Bind<&TEditReports::Refuse>(&reports));
         form.Edit1->SetOnChange(TNotifyEvent::Bind<&TEditReports::Change>(&reports));
     }
@@ -75,8 +80,8 @@ protected:
     TEditReports reports{form.Edit1};
 };
 
-// What the list file cannot keep, each alone and inside otherwise good text: typed, what is
-// kept and each refused character as the field reports it (a control character typed is no
+// What the owner's filter refuses and what the code page cannot hold, each alone and inside
+// otherwise good text: typed, what is kept and each refused character as the field reports it (a control character typed is no
 // text, so not an edit at all); pasted, the whole paste is refused and the field reports its
 // first refused character.
 struct RefusedText {
@@ -104,7 +109,7 @@ const RefusedText Refused[] = {
 
 // Typed, each character is taken or refused on its own; each refusal is reported while the
 // text is still what it was before it.
-TEST_F(TEditInput, RefusesTypedCharactersTheListFileCannotKeep)
+TEST_F(TEditInput, RefusesTypedCharactersOutsideTheCodePageOrTheFilter)
 {
     for (const RefusedText& refused : Refused) {
         SCOPED_TRACE(refused.Text.toStdString());
@@ -125,7 +130,7 @@ TEST_F(TEditInput, RefusesTypedCharactersTheListFileCannotKeep)
     }
 }
 
-TEST_F(TEditInput, RefusesAPasteHoldingACharacterTheListFileCannotKeepWhole)
+TEST_F(TEditInput, RefusesAPasteHoldingACharacterOutsideTheCodePageOrTheFilterWhole)
 {
     for (const RefusedText& refused : Refused) {
         reports = TEditReports(form.Edit1);
@@ -138,7 +143,7 @@ TEST_F(TEditInput, RefusesAPasteHoldingACharacterTheListFileCannotKeepWhole)
 }
 
 // An input method's text goes through the same check.
-TEST_F(TEditInput, RefusesAnInputMethodsTextHoldingACharacterTheListFileCannotKeep)
+TEST_F(TEditInput, RefusesAnInputMethodsTextHoldingACharacterOutsideTheCodePage)
 {
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf8("Łódź"));
@@ -162,6 +167,18 @@ TEST_F(TEditInput, TakesEveryCodePageCharacterTypedOrPasted)
     Type(edit, QString::fromUtf8("é€"));
     Paste(edit, QString::fromUtf8("\tŠ“x”ÿ"));
     EXPECT_EQ(form.Edit1->Text(), "ab\xE9\x80\t\x8A\x93x\x94\xFF");
+}
+
+// Without a filter the field refuses only what the code page cannot hold: the control
+// characters an owner may refuse are text like any other.
+TEST_F(TEditInput, WithoutAFilterTakesEveryCodePageCharacterControlCharactersToo)
+{
+    form.Edit1->SetCharFilter({});
+    const QString controls = QStringLiteral("\r\n\x1A") + QChar(u'\0');
+    Paste(edit, controls);
+    EXPECT_EQ(form.Edit1->Text(), std::string("ab\r\n\x1A\0", 6));
+    Paste(edit, QString::fromUtf8("Ł"));
+    EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
 }
 
 TEST_F(TEditInput, HasNoLengthLimitOfItsOwn)

@@ -1,7 +1,7 @@
 #include "platform/controls/TButton.h"
 
-#include "platform/events/Dispatch.h"
 #include "platform/controls/WindowStyles.h"
+#include "platform/events/Dispatch.h"
 #include "platform/text/CodePage.h"
 
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 // it. It is never a default or auto-default button: Enter elsewhere on a form clicks nothing. A
 // click reaches OnClick through the platform's dispatch (Dispatch.h), with the button as Sender.
 
-#include "platform/events/TMethodEvent.h"
 #include "platform/controls/TWinControl.h"
+#include "platform/events/TMethodEvent.h"
 
 #include <string>
 

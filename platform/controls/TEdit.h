@@ -5,8 +5,8 @@
 // bring one in is refused whole, and OnRefuse names the character, so that the owner can tell
 // the user; nothing is ever silently changed. Enter triggers nothing.
 
-#include "platform/events/TMethodEvent.h"
 #include "platform/controls/TWinControl.h"
+#include "platform/events/TMethodEvent.h"
 
 #include <functional>
 #include <string>

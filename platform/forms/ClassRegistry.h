@@ -12,9 +12,9 @@
 //         });
 //     }
 
-#include "platform/events/TMethodEvent.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
+#include "platform/events/TMethodEvent.h"
 #include "platform/forms/FormStream.h"
 
 #include <QObject>

@@ -36,11 +36,11 @@
 //
 // A form's bounds are those of its client area; the frame around it is the window system's.
 
-#include "platform/events/TMethodEvent.h"
 #include "platform/controls/TFont.h"
 #include "platform/controls/TWinControl.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
+#include "platform/events/TMethodEvent.h"
 
 #include <cstdint>
 #include <span>

@@ -81,9 +81,9 @@ protected:
 };
 
 // What the owner's filter refuses and what the code page cannot hold, each alone and inside
-// otherwise good text: typed, what is kept and each refused character as the field reports it (a control character typed is no
-// text, so not an edit at all); pasted, the whole paste is refused and the field reports its
-// first refused character.
+// otherwise good text: typed, what is kept and each refused character as the field reports it (a control character
+// typed is no text, so not an edit at all); pasted, the whole paste is refused and the field reports its first refused
+// character.
 struct RefusedText {
     QString Text;
     std::string KeptTyped;

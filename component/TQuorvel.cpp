@@ -64,12 +64,12 @@ private:
     std::uint64_t FChangeCount = 0;
 };
 
-// The event's order. The event is given the item texts themselves; the temporary list holds
-// only the items' slots.
+// The event's order, each comparison asked of CompareItems, which reads the event anew every
+// time: a handler may assign another event, or the empty one, while the sort runs. The event is
+// given the item texts themselves; the temporary list holds only the items' slots.
 std::vector<int> OrderByEvent(TQuorvel& control, const TStrings& items)
 {
     ItemPlaces places(items);
-    const TCompareItemsEvent& event = control.OnCompare();
     PieceList<Slot> placed;
     const int count = items.Count();
     for (int i = 0; i < count; ++i) {
@@ -77,10 +77,9 @@ std::vector<int> OrderByEvent(TQuorvel& control, const TStrings& items)
         PlaceInOrder(
             placed, item,
             [&](Slot other) {
-                int leg = 0;
-                event(&control, places.Text(other), places.Text(item), leg);
+                const std::int16_t result = control.CompareItems(places.Text(other), places.Text(item));
                 places.CheckUnchanged();
-                return Narrow(leg);
+                return result;
             },
             [&](Slot other) { places.Fetch(other); });
     }

@@ -95,7 +95,17 @@ void TListBoxItems::AssignTexts(std::vector<std::string>&& texts)
 void TListBoxItems::Reorder(std::span<const int> order)
 {
     CheckPermutation(order, Count());
-    Permute(order);
+    if (!FSortedInsertion) {
+        Permute(order);
+        return;
+    }
+    // Appended one by one in that order, each would go after every item that does not come
+    // after it.
+    std::vector<int> sorted(order.begin(), order.end());
+    std::stable_sort(sorted.begin(), sorted.end(), [this](int a, int b) {
+        return ComesBefore(FTexts[static_cast<std::size_t>(a)], FTexts[static_cast<std::size_t>(b)]);
+    });
+    Permute(sorted);
 }
 
 void TListBoxItems::SetSortedInsertion(bool sorted)
@@ -105,12 +115,10 @@ void TListBoxItems::SetSortedInsertion(bool sorted)
     FSortedInsertion = sorted;
     if (!sorted)
         return;
+    // The items there are, as if appended again in their order.
     std::vector<int> order(FTexts.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return ComesBefore(FTexts[static_cast<std::size_t>(a)], FTexts[static_cast<std::size_t>(b)]);
-    });
-    Permute(order);
+    Reorder(order);
 }
 
 // Each text is swapped into its new place, so no text is copied; what can fail (the memory for

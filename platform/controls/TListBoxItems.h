@@ -25,7 +25,8 @@ public:
     // The texts become the items as they are, in one model reset; with sorted insertion on,
     // in the order that adding them one by one would give.
     void AssignTexts(std::vector<std::string>&& texts) override;
-    // One model reset; the items are moved, no text is copied.
+    // One model reset; the items are moved, no text is copied. With sorted insertion on, in the
+    // order that appending them one by one in the order given would give.
     void Reorder(std::span<const int> order) override;
 
     // The list box's own sorted insertion (the LBS_SORT style): switching it on sorts the items there are.

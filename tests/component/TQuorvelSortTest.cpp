@@ -72,16 +72,19 @@ struct Throwing {
     }
 };
 
-// Byte order, changing the list box's items once on a given call, as no handler should.
-struct ChangingItems {
-    TStrings* Items;
-    std::function<void(TStrings&)> Change;
+// Byte order, doing something to the list box once, on a given call, after setting leg: what a
+// handler may do mid-sort (assign OnCompare, set Sorted) and what none should (change the items).
+struct Meddling {
+    TQuorvel* Quorvel;
+    std::function<void(TQuorvel&)> Meddle;
     int CallsLeft;
+    int Calls = 0;
     void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg)
     {
+        ++Calls;
         leg = S1.compare(S2);
         if (--CallsLeft == 0)
-            Change(*Items);
+            Meddle(*Quorvel);
     }
 };
 
@@ -252,47 +255,104 @@ TEST(TQuorvelSort, AThrowingHandlerLeavesTheItemsUntouched)
     EXPECT_TRUE(quorvel.OnCompare() == event);
 }
 
-// The sort holds on to where the items' texts lie; a handler that changes the items must not
-// make it read texts that are gone (AddressSanitizer in the test build would report it). With
-// an item fewer or more the sort fails with the list's index error; with the items replaced by
-// as many others it orders those.
-TEST(TQuorvelSort, AHandlerChangingTheItemsMakesTheSortFailOrOrderTheNewItems)
+// A handler that assigns OnCompare mid-sort starts a sort inside the sort, at once, as every
+// assignment does; the outer sort then goes on with what CompareItems answers now, on the items
+// as the inner sort left them, and its own reorder at the end wins: every item is still there
+// once, with its data value. Sorted set mid-sort is honoured by that reorder. A handler that
+// changes the items must not make the sort read texts that are gone (AddressSanitizer in the
+// test build would report it): an item fewer or more fails with the list's index error and
+// leaves the items as the handler left them; items replaced by as many others are ordered.
+TEST(TQuorvelSort, AHandlerThatMeddlesMidSortNeverBreaksTheList)
 {
-    const auto addMany = [](TStrings& items) {
-        for (int i = 0; i < 100; ++i)
-            items.Add("new " + std::to_string(i));
+    const Pairs items = {{"d", 1}, {"b", 2}, {"e", 3}, {"a", 4}, {"c", 5}, {"f", 6}, {"h", 7}, {"g", 8}};
+    const Pairs ascending = {{"a", 4}, {"b", 2}, {"c", 5}, {"d", 1}, {"e", 3}, {"f", 6}, {"g", 8}, {"h", 7}};
+    const Pairs replaced = {{"z", 0}, {"y", 0}, {"x", 0}, {"w", 0}, {"v", 0}, {"u", 0}, {"t", 0}, {"s", 0}};
+    const auto sortedCopy = [](Pairs pairs) {
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
     };
-    const auto replaceAll = [](TStrings& items) {
-        const int count = items.Count();
-        items.Clear();
-        for (int i = 0; i < count; ++i)
-            items.Add(std::string(40, static_cast<char>('z' - i)));
+    Descending descending;
+    const auto descendingEvent = TCompareItemsEvent::Bind<&Descending::Compare>(&descending);
+
+    // What the handler's meddling saw of the items right after it, and what it left in OnCompare.
+    std::optional<Pairs> seen;
+    const auto assign = [&](TCompareItemsEvent event) {
+        return [&seen, event](TQuorvel& quorvel) {
+            quorvel.SetOnCompare(event);
+            seen = Contents(quorvel.Items());
+        };
     };
-    const struct {
+    enum class Outcome { Kept, Sorted, Fails };
+    struct Case {
         const char* Name;
-        std::function<void(TStrings&)> Change;
-        bool Fails;
-    } cases[] = {
-        {"an item deleted", [](TStrings& items) { items.Delete(0); }, true},
-        {"items added", addMany, true},
-        {"every item replaced", replaceAll, false},
+        std::function<void(TQuorvel&)> Meddle;
+        Outcome Expected;
+        Pairs After;               // Kept and Sorted: the items as a multiset; Fails: exactly
+        std::optional<Pairs> Seen; // the inner sort's result, as the handler saw it
     };
-    for (const auto& [name, change, fails] : cases) {
-        SCOPED_TRACE(name);
+    Meddling meddling{nullptr, {}, 3};
+    const auto sameEvent = TCompareItemsEvent::Bind<&Meddling::Compare>(&meddling);
+    Pairs added = items;
+    added.emplace_back("new", 0);
+    Pairs deleted(items.begin() + 1, items.end());
+    Pairs reversed = ascending;
+    std::reverse(reversed.begin(), reversed.end());
+    const Case cases[] = {
+        {"assigns the empty event", assign({}), Outcome::Kept, items, ascending},
+        {"assigns the same event", assign(sameEvent), Outcome::Kept, items, ascending},
+        {"assigns another event", assign(descendingEvent), Outcome::Kept, items, reversed},
+        {"sets Sorted", [](TQuorvel& quorvel) { quorvel.SetSorted(true); }, Outcome::Sorted, ascending, {}},
+        {"deletes an item", [](TQuorvel& quorvel) { quorvel.Items().Delete(0); }, Outcome::Fails, deleted, {}},
+        {"adds an item", [](TQuorvel& quorvel) { quorvel.Items().Add("new"); }, Outcome::Fails, added, {}},
+        {"replaces every item",
+         [&](TQuorvel& quorvel) {
+             quorvel.Items().Clear();
+             AddAll(quorvel.Items(), replaced);
+         },
+         Outcome::Kept,
+         replaced,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
         TQuorvel quorvel(nullptr);
-        for (const char* text : {"d", "b", "e", "a", "c", "f", "h", "g"})
-            quorvel.Items().Add(text);
-        ChangingItems changing{&quorvel.Items(), change, 3};
-        const auto event = TCompareItemsEvent::Bind<&ChangingItems::Compare>(&changing);
-        if (fails) {
-            EXPECT_THROW_MSG(quorvel.SetOnCompare(event), EListError, "List index out of bounds");
+        AddAll(quorvel.Items(), items);
+        meddling = Meddling{&quorvel, c.Meddle, 3};
+        seen.reset();
+        if (c.Expected == Outcome::Fails) {
+            EXPECT_THROW_MSG(quorvel.SetOnCompare(sameEvent), EListError, "List index out of bounds");
+            EXPECT_EQ(Contents(quorvel.Items()), c.After);
             continue;
         }
-        quorvel.SetOnCompare(event);
-        std::vector<std::string> texts = Texts(quorvel.Items());
-        EXPECT_EQ(texts.size(), 8u);
-        EXPECT_TRUE(std::all_of(texts.begin(), texts.end(), [](const std::string& text) { return text.size() == 40; }));
+        quorvel.SetOnCompare(sameEvent);
+        EXPECT_EQ(seen, c.Seen) << "the inner sort ran at once";
+        if (c.Expected == Outcome::Sorted) {
+            EXPECT_TRUE(quorvel.Sorted());
+            EXPECT_EQ(Contents(quorvel.Items()), c.After);
+        } else {
+            EXPECT_EQ(sortedCopy(Contents(quorvel.Items())), sortedCopy(c.After)) << "none lost or doubled";
+        }
     }
+}
+
+// After an assignment mid-sort, the sort asks the event assigned last: the empty event's
+// comparison, or the other handler, for every comparison after it.
+TEST(TQuorvelSort, AfterAnAssignmentMidSortTheNewEventAnswers)
+{
+    TQuorvel quorvel(nullptr);
+    Fill(quorvel.Items(), {"d", "b", "e", "a", "c", "f", "h", "g"});
+    Recording recording;
+    Meddling meddling{
+        &quorvel, [&](TQuorvel& q) { q.SetOnCompare(TCompareItemsEvent::Bind<&Recording::Compare>(&recording)); }, 2};
+    quorvel.SetOnCompare(TCompareItemsEvent::Bind<&Meddling::Compare>(&meddling));
+    EXPECT_EQ(meddling.Calls, 2) << "the first handler was not asked again";
+    EXPECT_FALSE(recording.Calls.empty());
+    EXPECT_TRUE(quorvel.OnCompare() == TCompareItemsEvent::Bind<&Recording::Compare>(&recording));
+
+    Meddling emptying{&quorvel, [](TQuorvel& q) { q.SetOnCompare({}); }, 2};
+    quorvel.SetOnCompare(TCompareItemsEvent::Bind<&Meddling::Compare>(&emptying));
+    EXPECT_EQ(emptying.Calls, 2);
+    EXPECT_FALSE(quorvel.OnCompare());
 }
 
 TEST(TQuorvelSort, AHandlersResultKeepsItsSignWhenNarrowed)

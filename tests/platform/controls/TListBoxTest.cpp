@@ -105,8 +105,10 @@ TEST(TListBox, ReplacingTheContentsClearsTheSelection)
                 for (auto& [text, data] : expected)
                     data = 0;
             } else {
+                // A sorted list box keeps its order: the items go in as appending them would.
                 expected = Contents(listBox.Items());
-                std::swap(expected[0], expected[2]);
+                if (!sorted)
+                    std::swap(expected[0], expected[2]);
                 const std::vector<int> order = {2, 1, 0};
                 listBox.Items().Reorder(order);
             }

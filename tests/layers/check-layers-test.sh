@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The layer check on small trees: it passes includes that go down or stay in their layer, and
-# fails an include upward, whether it names the layer or climbs to it with "../".
+# fails an include upward, whether it names the layer or climbs to it with "../"; among the
+# platform's groups it fails an include that closes a circle. The tree's controls group already
+# includes from its lists group.
 # Usage: check-layers-test.sh CHECK-LAYERS
 set -euo pipefail
 check=$1
@@ -12,9 +14,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # A tree whose one file, at path, includes include; the check's verdict on it.
 verdict() {
   rm -rf "${tree:?}"/*
-  mkdir -p "$tree/platform/lists" "$tree/component" "$tree/app" "$tree/tools/formconv"
+  mkdir -p "$tree/platform/lists" "$tree/platform/controls" "$tree/component" "$tree/app" "$tree/tools/formconv"
   touch "$tree/platform/lists/TStrings.h" "$tree/component/TQuorvel.h" "$tree/app/ListFile.h" \
         "$tree/tools/formconv/FormText.h"
+  printf '#include "platform/lists/TStrings.h"\n' >"$tree/platform/controls/TListBox.h"
   mkdir -p "$(dirname "$tree/$1")"
   printf '#include <vector>\n#include "%s"\n' "$2" >"$tree/$1"
   if "$check" "$tree" 2>/dev/null; then echo pass; else echo fail; fi
@@ -37,5 +40,9 @@ fail platform/files/DosPath.cpp    ../../tools/formconv/FormText.h
 fail component/TQuorvel.cpp        app/ListFile.h
 fail component/TQuorvel.cpp        ../app/ListFile.h
 fail app/TForm1.cpp                tools/formconv/FormText.h
+pass platform/forms/TForm.h        platform/controls/TListBox.h
+pass platform/controls/TEdit.h     ../lists/TStrings.h
+fail platform/lists/TStrings.cpp   platform/controls/TListBox.h
+fail platform/lists/TStrings.cpp   ../controls/TListBox.h
 CASES
 echo "check-layers: every case as expected"

@@ -93,16 +93,16 @@ TRegistry BuiltInClasses()
             {"Height", BoundsProperty<3>()},
             {"TabOrder", Property<&TWinControl::SetTabOrder>()},
         });
-    Add(registry, "TButton", "TWinControl", [](QObject* owner) -> TWinControl* { return new TButton(owner); },
+    Add(registry, "TButton", "TWinControl", Creator<TButton>(),
         {
             {"Caption", Property<&TButton::SetCaption>()},
             {"OnClick", Property<&TButton::SetOnClick>()},
         });
-    Add(registry, "TEdit", "TWinControl", [](QObject* owner) -> TWinControl* { return new TEdit(owner); },
+    Add(registry, "TEdit", "TWinControl", Creator<TEdit>(),
         {
             {"Text", Property<&TEdit::SetText>()},
         });
-    Add(registry, "TListBox", "TWinControl", [](QObject* owner) -> TWinControl* { return new TListBox(owner); },
+    Add(registry, "TListBox", "TWinControl", Creator<TListBox>(),
         {
             {"ItemHeight", Property<&TListBox::SetItemHeight>()},
             {"Sorted", Property<&TListBox::SetSorted>()},

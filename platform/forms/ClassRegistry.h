@@ -55,11 +55,17 @@ struct TControlClass {
 void RegisterControlClass(std::string name, std::string_view baseName,
                           std::function<TWinControl*(QObject* owner)> create, TPropertyTable properties);
 
+// What makes a control of class T, owned by owner, for a stored form description.
+template <class T>
+std::function<TWinControl*(QObject* owner)> Creator()
+{
+    return [](QObject* owner) -> TWinControl* { return new T(owner); };
+}
+
 template <class T>
 void RegisterClass(std::string name, std::string_view baseName, TPropertyTable properties)
 {
-    RegisterControlClass(
-        std::move(name), baseName, [](QObject* owner) -> TWinControl* { return new T(owner); }, std::move(properties));
+    RegisterControlClass(std::move(name), baseName, Creator<T>(), std::move(properties));
 }
 
 // The registered class of that name; raises EClassNotFound "Class %s not found".

@@ -59,27 +59,29 @@ void TForm::SetCaption(const std::string& caption)
 void TForm::SetClientWidth(int width)
 {
     SetBounds(Left(), Top(), width, Height());
-    if (QWidget* window = AllocatedHandle())
-        ApplyFrame(*window);
+    Reframe();
 }
 
 void TForm::SetClientHeight(int height)
 {
     SetBounds(Left(), Top(), Width(), height);
-    if (QWidget* window = AllocatedHandle())
-        ApplyFrame(*window);
+    Reframe();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style)
 {
     FBorderStyle = style;
-    if (QWidget* window = AllocatedHandle())
-        ApplyFrame(*window);
+    Reframe();
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons)
 {
     FBorderIcons = icons;
+    Reframe();
+}
+
+void TForm::Reframe()
+{
     if (QWidget* window = AllocatedHandle())
         ApplyFrame(*window);
 }

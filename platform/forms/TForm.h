@@ -166,6 +166,8 @@ private:
     void Loaded();
     // The window's flags and size constraints from BorderStyle, BorderIcons and the size.
     void ApplyFrame(QWidget& window) const;
+    // ApplyFrame on the window, when there is one: after a change of what it follows.
+    void Reframe();
     // What the window manager is told of the frame, once the native window exists (Qt's own
     // hints offer resizing on every frame).
     void ApplyFrameHints(QWidget& window) const;

@@ -1,5 +1,11 @@
 #include "platform/text/Lstrcmp.h"
 
+// A sort calls lstrcmp hundreds of thousands of times, so what decides most pairs is inline in
+// the header: where the first differing characters' primary weights decide, the comparison ends
+// there (PrimaryShortcut.h); texts in ASCII (which is UTF-8 as well, as ICU takes it) then go to
+// the collation as they are, and only texts beyond ASCII are converted to UTF-8, on the stack for
+// texts of item length.
+
 #include "platform/text/CodePage.h"
 
 #include <array>
@@ -47,6 +53,8 @@ constexpr std::size_t ItemTextLength = 255;
 
 } // namespace
 
+namespace detail {
+
 const UCollator* OpenedSystemCollator()
 {
     static const auto collator = OpenCollator();
@@ -83,3 +91,12 @@ int lstrcmpConverting(std::string_view s1, std::string_view s2)
     return ucol_strcollUTF8(SystemCollator(), utf8First.data(), static_cast<int32_t>(utf8First.size()),
                             utf8Second.data(), static_cast<int32_t>(utf8Second.size()), &status);
 }
+
+// ICU finds the terminators faster than it walks given lengths.
+int CollateUtf8(const char* s1, const char* s2)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    return ucol_strcollUTF8(SystemCollator(), s1, -1, s2, -1, &status);
+}
+
+} // namespace detail

@@ -7,10 +7,10 @@
 // texts of item length.
 
 #include "platform/text/CodePage.h"
+#include "platform/text/CollationLocale.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -19,21 +19,6 @@
 
 namespace {
 
-std::string CollationLocale()
-{
-    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value == '\0')
-            continue;
-        std::string name(value);
-        name = name.substr(0, name.find_first_of(".@"));
-        if (name == "C" || name == "POSIX")
-            return {};
-        return name;
-    }
-    return {};
-}
-
 struct CollatorCloser {
     void operator()(UCollator* collator) const { ucol_close(collator); }
 };
@@ -41,7 +26,7 @@ struct CollatorCloser {
 std::unique_ptr<UCollator, CollatorCloser> OpenCollator()
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(CollationLocale().c_str(), &status));
+    std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(UserCollationLocale().c_str(), &status));
     if (U_FAILURE(status))
         throw std::runtime_error(std::string("ICU collation is not available: ") + u_errorName(status));
     ucol_setStrength(collator.get(), UCOL_IDENTICAL);

@@ -27,6 +27,8 @@ namespace {
 using Sorted = std::uint64_t;
 constexpr int SlotBits = 16;
 constexpr std::size_t HeadBytes = 6;
+// Item texts are at most this long.
+constexpr std::size_t MaxTextLength = 255;
 // Below this many numbers, comparing is quicker than six passes over them.
 constexpr std::size_t RadixFrom = 256;
 
@@ -49,6 +51,11 @@ public:
         FKeyStart.resize(FTexts.size());
         FKeyLength.resize(FTexts.size());
         FKeyed.reserve(FTexts.size());
+        // Most characters have one weight: a block of the texts' length mostly holds every key.
+        std::size_t length = 0;
+        for (const std::string* text : FTexts)
+            length += text->size() - shared;
+        FBlock.resize(length + TPrimaryShortcut::MaxKeyWeights * MaxTextLength + sizeof(std::uint64_t));
         std::size_t used = 0;
         for (std::size_t i = 0; i < FTexts.size(); ++i) {
             const std::string_view text = *FTexts[i];

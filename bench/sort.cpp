@@ -1,34 +1,61 @@
-// The sorting list box's whole sort, as "Sort Ascending" and "Sort Descending" run it (every
-// binary search, the temporary list, the one reorder of the items), against the strongest plain
-// sorts of the same texts by the same comparison:
+// The sorting list box's whole sort, as "Sort Ascending" and "Sort Descending" run it (the
+// order, the one reorder of the items), against plain sorts of the same texts by the same
+// comparison and against what a program would write instead:
 // - std::stable_sort of the texts with lstrcmp, as the empty event compares;
 // - std::stable_sort of the texts converted once to UTF-8, each comparison one call of ICU's
-//   UTF-8 collation with the same collator: the floor of any sort by that collation. The
-//   conversion is timed with the sort, as the texts come in the code page;
+//   UTF-8 collation with the same collator. The conversion is timed with the sort, as the texts
+//   come in the code page;
+// - std::stable_sort of QStrings with a QCollator of the same locale, case-sensitive, the
+//   conversion from the code page timed;
+// - ICU sort keys (ucol_getSortKey with the same collator) for each text, then std::stable_sort
+//   of the keys by memcmp, the keys' making timed;
 // - std::stable_sort with the program's descending handler, as "Sort Descending" compares.
+// Every reference starts each repetition from freshly allocated copies of the texts, as the
+// program's items are (the list box's items are assigned anew before each of its sorts): sorting
+// the strings that the repetition before had permuted would read buffers that lie out of the
+// order they are read in, a slower and noisier reference.
 // The list box has no window here: showing the items is the repaint benchmark's part.
+//
+// first_sort is the first "Sort Ascending" in a new process, against the UTF-8 reference run
+// once in a new process, each with its collator opened and (the list box's) tables made in that
+// time: bench/first-sort.
 
 #include "bench/support/BenchRatio.h"
+#include "bench/support/ChildProgram.h"
 #include "bench/support/ProgramWork.h"
 #include "bench/support/TextSets.h"
 
 #include "platform/text/CodePage.h"
+#include "platform/text/CollationLocale.h"
 #include "platform/text/Lstrcmp.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
+
+// Fresh copies of the texts, made untimed: the strings of the repetition before go first.
+void FreshCopies(benchmark::State& state, std::vector<std::string>& copies, const std::vector<std::string>& texts)
+{
+    state.PauseTiming();
+    std::vector<std::string>().swap(copies);
+    copies = texts;
+    state.ResumeTiming();
+}
 
 template <class Less>
 void StableSortCopies(benchmark::State& state, const std::vector<std::string>& texts, Less less)
 {
     std::vector<std::string> sorted;
     for (auto _ : state) {
-        state.PauseTiming();
-        sorted = texts;
-        state.ResumeTiming();
+        FreshCopies(state, sorted, texts);
         std::stable_sort(sorted.begin(), sorted.end(), less);
         benchmark::DoNotOptimize(sorted.data());
     }
@@ -54,13 +81,15 @@ void StableSortDescending(benchmark::State& state, const std::vector<std::string
 void StableSortUtf8(benchmark::State& state, const std::vector<std::string>& texts)
 {
     const UCollator* collator = SystemCollator();
+    std::vector<std::string> copies;
     std::vector<char> block;
     std::vector<std::size_t> starts;
     std::vector<const char*> sorted;
     for (auto _ : state) {
+        FreshCopies(state, copies, texts);
         block.resize(0);
         starts.clear();
-        for (const std::string& text : texts) {
+        for (const std::string& text : copies) {
             const std::size_t start = block.size();
             block.resize(start + Utf8Room(text.size()));
             char* const end = AnsiToUtf8(text, block.data() + start);
@@ -79,11 +108,95 @@ void StableSortUtf8(benchmark::State& state, const std::vector<std::string>& tex
     }
 }
 
+QString Widened(const std::string& text)
+{
+    QString wide(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    QChar* at = wide.data();
+    for (const char byte : text)
+        *at++ = QChar(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
+    return wide;
+}
+
+// The collator's locale as Qt names it; the root collation is en_US's order.
+QLocale CollationQLocale()
+{
+    const std::string locale = UserCollationLocale();
+    return locale.empty() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QString::fromStdString(locale));
+}
+
+void StableSortQCollator(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    QCollator collator(CollationQLocale());
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    std::vector<std::string> copies;
+    std::vector<QString> sorted;
+    for (auto _ : state) {
+        FreshCopies(state, copies, texts);
+        sorted.clear();
+        sorted.reserve(copies.size());
+        for (const std::string& text : copies)
+            sorted.push_back(Widened(text));
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        benchmark::DoNotOptimize(sorted.data());
+    }
+}
+
+// Each text's key in one block, and the keys' places, which are what is sorted.
+void StableSortSortKeys(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    const UCollator* collator = SystemCollator();
+    struct Key {
+        std::size_t Start;
+        std::size_t Length;
+    };
+    std::vector<std::string> copies;
+    std::vector<std::uint8_t> block;
+    std::vector<Key> keys;
+    std::u16string wide;
+    for (auto _ : state) {
+        FreshCopies(state, copies, texts);
+        block.resize(0);
+        keys.clear();
+        for (const std::string& text : copies) {
+            wide.resize(text.size());
+            for (std::size_t i = 0; i < text.size(); ++i)
+                wide[i] = AnsiCharToUnicode(static_cast<unsigned char>(text[i]));
+            const std::size_t start = block.size();
+            block.resize(start + 4 * text.size() + 16);
+            auto length = static_cast<std::size_t>(
+                ucol_getSortKey(collator, wide.data(), static_cast<int32_t>(wide.size()), block.data() + start,
+                                static_cast<int32_t>(block.size() - start)));
+            if (length > block.size() - start) {
+                block.resize(start + length);
+                length =
+                    static_cast<std::size_t>(ucol_getSortKey(collator, wide.data(), static_cast<int32_t>(wide.size()),
+                                                             block.data() + start, static_cast<int32_t>(length)));
+            }
+            block.resize(start + length);
+            keys.push_back({start, length});
+        }
+        std::stable_sort(keys.begin(), keys.end(), [&block](const Key& a, const Key& b) {
+            const int order = std::memcmp(block.data() + a.Start, block.data() + b.Start, std::min(a.Length, b.Length));
+            return order < 0 || (order == 0 && a.Length < b.Length);
+        });
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+
 const bool Registered = [] {
-    AddTimeRatioGoalOnTextSets("sort", "SortAscending", SortAscending, "StableSort", StableSort, 1.15);
-    AddTimeRatioGoalOnTextSets("sort_utf8", "SortAscending", SortAscending, "StableSortUtf8", StableSortUtf8, 1.35);
+    // The texts that share a 200-character prefix leave every sort the same long stretch to read
+    // past, whatever it compares.
+    for (const TextSet& set : TextSets())
+        AddTimeRatioGoalOnTextSet(set, "sort", "SortAscending", SortAscending, "StableSort", StableSort,
+                                  set.Name == "prefix200" ? 0.8 : 0.5);
+    AddTimeRatioGoalOnTextSets("sort_utf8", "SortAscending", SortAscending, "StableSortUtf8", StableSortUtf8, 0.5);
+    AddTimeRatioGoalOnTextSets("sort_qcollator", "SortAscending", SortAscending, "StableSortQCollator",
+                               StableSortQCollator, 0.3);
+    AddTimeRatioGoalOnTextSets("sort_sortkeys", "SortAscending", SortAscending, "StableSortSortKeys",
+                               StableSortSortKeys, 0.5);
     AddTimeRatioGoalOnTextSet(PhoneTextSet(), "sort_descending", "SortDescending", SortDescending,
-                              "StableSortDescending", StableSortDescending, 1.3);
+                              "StableSortDescending", StableSortDescending, 1.2);
     return true;
 }();
 

@@ -1,8 +1,13 @@
 #include "component/InsertionOrder.h"
 
+#include "platform/lists/FetchAhead.h"
 #include "platform/text/Lstrcmp.h"
 
 #include <cstring>
+
+// The empty event's order compares a copy of the texts in one block rather than the items' texts
+// wherever each was allocated: a binary search reaches the texts in an order the processor cannot
+// foresee, and texts that lie together are fewer fetches from memory.
 
 namespace {
 
@@ -24,8 +29,8 @@ public:
         FStarts.resize(static_cast<std::size_t>(count));
         std::size_t start = 0;
         for (int i = 0; i < count; ++i) {
-            if (i + FetchAhead < count)
-                __builtin_prefetch(items.Strings(i + FetchAhead).data());
+            if (i + static_cast<int>(FetchAhead) < count)
+                __builtin_prefetch(items.Strings(i + static_cast<int>(FetchAhead)).data());
             const std::string& text = items.Strings(i);
             const Header header{static_cast<Slot>(i), static_cast<std::uint16_t>(text.size())};
             std::memcpy(FBlock.data() + start, &header, sizeof header);
@@ -58,8 +63,6 @@ private:
         return header;
     }
 
-    static constexpr int FetchAhead = 8;
-
     std::vector<char> FBlock;
     std::vector<std::uint32_t> FStarts;
 };
@@ -84,13 +87,15 @@ std::vector<int> LstrcmpInsertionOrder(const TStrings& items)
     }
 
     // The placed texts' starts in order, then their slots, which lie with the texts in an order
-    // the processor cannot foresee either.
+    // the processor cannot foresee either. Reading a slot is only a load, so the entries are
+    // fetched further ahead than a loop that does more with each.
+    constexpr std::size_t SlotsFetchAhead = 2 * FetchAhead;
     std::vector<int> order;
     order.reserve(static_cast<std::size_t>(count));
     placed.ForEach([&](std::uint32_t start) { order.push_back(static_cast<int>(start)); });
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + 16 < order.size())
-            texts.FetchEntry(static_cast<std::uint32_t>(order[i + 16]));
+        if (i + SlotsFetchAhead < order.size())
+            texts.FetchEntry(static_cast<std::uint32_t>(order[i + SlotsFetchAhead]));
         order[i] = texts.SlotOf(static_cast<std::uint32_t>(order[i]));
     }
     return order;

@@ -17,10 +17,8 @@ using Slot = std::uint16_t;
 // then the insertion there: a new item goes in front of every placed item that compares equal
 // to it. compare(placed) is the comparison of a placed item, the first argument, with the item
 // being placed; ahead(placed) has what the placed item leads to fetched from memory (see
-// PieceList::PartitionPoint). The search probes the midpoint (lo + hi) / 2, as the original did
-// with the sum taken as an unsigned 16-bit number: with up to 32,767 items lo + hi reaches
-// 65,532, beyond a signed 16-bit number but within an unsigned one, so its midpoint was always
-// the true one.
+// PieceList::PartitionPoint). The search probes the midpoint (lo + hi) / 2 of the whole sum,
+// which with up to 32,767 items is at most 65,532.
 template <class Placed, class Compare, class Ahead>
 void PlaceInOrder(PieceList<Placed>& placed, const Placed& item, Compare compare, Ahead ahead)
 {
@@ -28,6 +26,5 @@ void PlaceInOrder(PieceList<Placed>& placed, const Placed& item, Compare compare
 }
 
 // The order that placing every item by lstrcmp gives, the empty event's: item i afterwards is
-// the one that was at order[i]. The same order as placing them by CompareItems without an event,
-// from a copy of the texts in one block instead of wherever each item's text lies.
+// the one that was at order[i]: the same order as placing them by CompareItems without an event.
 std::vector<int> LstrcmpInsertionOrder(const TStrings& items);

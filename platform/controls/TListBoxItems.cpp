@@ -1,5 +1,6 @@
 #include "platform/controls/TListBoxItems.h"
 
+#include "platform/lists/FetchAhead.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Lstrcmp.h"
 
@@ -132,7 +133,6 @@ void TListBoxItems::Permute(std::span<const int> order)
     for (std::size_t i = 0; i < order.size(); ++i) {
         // The items are taken in an order the processor cannot foresee: the next few are fetched
         // from memory meanwhile.
-        constexpr std::size_t FetchAhead = 8;
         if (i + FetchAhead < order.size())
             __builtin_prefetch(&FTexts[static_cast<std::size_t>(order[i + FetchAhead])]);
         const auto from = static_cast<std::size_t>(order[i]);

@@ -1,10 +1,16 @@
 #include "platform/text/Lstrcmp.h"
 
+// A sort calls lstrcmp hundreds of thousands of times, so what decides most pairs is inline in
+// the header: where the first differing characters' primary weights decide, the comparison ends
+// there (PrimaryShortcut.h); texts in ASCII (which is UTF-8 as well, as ICU takes it) then go to
+// the collation as they are, and only texts beyond ASCII are converted to UTF-8, on the stack for
+// texts of item length.
+
 #include "platform/text/CodePage.h"
+#include "platform/text/CollationLocale.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -13,21 +19,6 @@
 
 namespace {
 
-std::string CollationLocale()
-{
-    for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value == nullptr || *value == '\0')
-            continue;
-        std::string name(value);
-        name = name.substr(0, name.find_first_of(".@"));
-        if (name == "C" || name == "POSIX")
-            return {};
-        return name;
-    }
-    return {};
-}
-
 struct CollatorCloser {
     void operator()(UCollator* collator) const { ucol_close(collator); }
 };
@@ -35,7 +26,7 @@ struct CollatorCloser {
 std::unique_ptr<UCollator, CollatorCloser> OpenCollator()
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(CollationLocale().c_str(), &status));
+    std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(UserCollationLocale().c_str(), &status));
     if (U_FAILURE(status))
         throw std::runtime_error(std::string("ICU collation is not available: ") + u_errorName(status));
     ucol_setStrength(collator.get(), UCOL_IDENTICAL);
@@ -46,6 +37,8 @@ std::unique_ptr<UCollator, CollatorCloser> OpenCollator()
 constexpr std::size_t ItemTextLength = 255;
 
 } // namespace
+
+namespace detail {
 
 const UCollator* OpenedSystemCollator()
 {
@@ -83,3 +76,12 @@ int lstrcmpConverting(std::string_view s1, std::string_view s2)
     return ucol_strcollUTF8(SystemCollator(), utf8First.data(), static_cast<int32_t>(utf8First.size()),
                             utf8Second.data(), static_cast<int32_t>(utf8Second.size()), &status);
 }
+
+// ICU finds the terminators faster than it walks given lengths.
+int CollateUtf8(const char* s1, const char* s2)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    return ucol_strcollUTF8(SystemCollator(), s1, -1, s2, -1, &status);
+}
+
+} // namespace detail

@@ -1,0 +1,124 @@
+#include "platform/text/CollationLocale.h"
+
+#include "platform/text/CodePage.h"
+#include "tests/support/Sign.h"
+
+#include <gtest/gtest.h>
+
+#include <unicode/ucol.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct CollatorCloser {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+
+std::u16string Widened(const std::string& text)
+{
+    std::u16string wide;
+    for (const char byte : text)
+        wide.push_back(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
+    return wide;
+}
+
+int Collated(const std::string& locale, const std::string& s1, const std::string& s2)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(locale.c_str(), &status));
+    EXPECT_TRUE(U_SUCCESS(status)) << locale;
+    const std::u16string wide1 = Widened(s1);
+    const std::u16string wide2 = Widened(s2);
+    return Sign(ucol_strcoll(collator.get(), wide1.data(), static_cast<int32_t>(wide1.size()), wide2.data(),
+                             static_cast<int32_t>(wide2.size())));
+}
+
+// Sets an environment variable, or unsets it, for the life of the object.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value) : FName(name)
+    {
+        if (const char* before = std::getenv(name))
+            FBefore = before;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvironmentVariable()
+    {
+        if (FBefore)
+            setenv(FName, FBefore->c_str(), 1);
+        else
+            unsetenv(FName);
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* FName;
+    std::optional<std::string> FBefore;
+};
+
+} // namespace
+
+// Each locale value reaches ICU as ICU names it, and the collator then orders two texts as only
+// the intended rules do: the first text comes first.
+TEST(CollationLocale, GivesIcuTheWholeLocale)
+{
+    const struct {
+        const char* Posix;
+        const char* Icu;
+        const char* First;
+        const char* Second;
+    } cases[] = {
+        // Serbian in Latin letters: "dž" is a letter of its own after "d"; by the Cyrillic
+        // rules it is "d" and "z" with a caron, and "dža" would come first.
+        {"sr_RS@latin", "sr_Latn_RS", "dzb",
+         "d\x9E"
+         "a"},
+        {"sr_RS.UTF-8@latin", "sr_Latn_RS", "dzb",
+         "d\x9E"
+         "a"},
+        {"sr@latin", "sr_Latn", "dzb",
+         "d\x9E"
+         "a"},
+        // Traditional Spanish: "ch" is a letter of its own after "c".
+        {"es_ES@collation=traditional", "es_ES@collation=traditional", "cz", "ch"},
+        {"es_ES.UTF-8@collation=traditional", "es_ES@collation=traditional", "cz", "ch"},
+        // German phone books: "ü" is "ue", before "ul".
+        {"de_DE.UTF-8@collation=phonebook", "de_DE@collation=phonebook", "M\xFCller", "Mulle"},
+        // The currency modifier leaves German as it is, where "ü" is a "u" with an accent.
+        {"de_DE@euro", "de_DE", "Mulle", "M\xFCller"},
+        {"sv_SE.UTF-8", "sv_SE", "z", "\xF6"},
+        {"ca_ES@valencia", "ca_ES_VALENCIA", "a", "b"},
+        {"C.UTF-8", "", "a", "B"},
+        {"POSIX", "", "a", "B"},
+        {"", "", "a", "B"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Posix);
+        const std::string icu = IcuCollationLocale(row.Posix);
+        EXPECT_EQ(icu, row.Icu);
+        EXPECT_EQ(Collated(icu, row.First, row.Second), -1);
+    }
+}
+
+// LC_ALL before LC_COLLATE before LANG; an empty one counts as unset.
+TEST(CollationLocale, TakesTheUsersFirstSetVariable)
+{
+    const EnvironmentVariable all("LC_ALL", "");
+    const EnvironmentVariable collate("LC_COLLATE", "sr_RS@latin");
+    const EnvironmentVariable lang("LANG", "de_DE.UTF-8");
+    EXPECT_EQ(UserCollationLocale(), "sr_Latn_RS");
+    {
+        const EnvironmentVariable allSet("LC_ALL", "es_ES@collation=traditional");
+        EXPECT_EQ(UserCollationLocale(), "es_ES@collation=traditional");
+    }
+    const EnvironmentVariable noCollate("LC_COLLATE", nullptr);
+    EXPECT_EQ(UserCollationLocale(), "de_DE");
+}

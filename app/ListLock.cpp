@@ -1,6 +1,7 @@
 #include "app/ListLock.h"
 
 #include "app/ListFile.h"
+#include "app/OpenWindow.h"
 #include "platform/application/TApplication.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/files/DosPath.h"
@@ -11,7 +12,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,11 +60,23 @@ TListLock::TListLock()
         FHeldElsewhere = FLock->error() == QLockFile::LockFailedError;
 }
 
+std::optional<QString> TListLock::OpenWindowSocket() const
+{
+    struct stat status {};
+    if (!FLock || ::stat(QFile::encodeName(FLock->fileName()).constData(), &status) != 0)
+        return std::nullopt;
+    return OpenWindowSocketPath(status.st_dev, status.st_ino);
+}
+
 bool OpenListAlone(TListLock& lock)
 {
     if (lock.HeldElsewhere()) {
-        Application->ShowException(
-            Exception(std::string(ListFilePath) + " is already open in another phone list window"));
+        // Said on standard error, and in a box unless the open window could come to the front.
+        const std::string openElsewhere = std::string(ListFilePath) + " is already open in another phone list window";
+        std::fprintf(stderr, "%s.\n", openElsewhere.c_str());
+        const std::optional<QString> socket = lock.OpenWindowSocket();
+        if (!socket || !AskOpenWindowToFront(*socket, qgetenv("XDG_ACTIVATION_TOKEN"), OpenWindowAnswerWait))
+            Application->ShowException(Exception(openElsewhere));
         return false;
     }
     // Without the lock another program may be saving this very list: nothing is removed then.

@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,8 @@ public:
     bool Held() const { return FLock && FLock->isLocked(); }
     // Whether another running program holds the lock; then this one does not.
     bool HeldElsewhere() const { return FHeldElsewhere; }
+    // The socket the program holding the lock listens on for a second start (OpenWindow.h).
+    std::optional<QString> OpenWindowSocket() const;
 
 private:
     std::unique_ptr<QLockFile> FLock;
@@ -33,8 +36,12 @@ private:
 // naming one list give one lock. Nothing when there is no runtime directory.
 std::optional<QString> ListLockFileName(const QString& listHostPath);
 
+// How long a second start waits for the open window's answer.
+inline constexpr std::chrono::milliseconds OpenWindowAnswerWait{1000};
+
 // Opens the list for this program's run, at start-up before the window: takes the lock and,
 // while holding it, removes what interrupted saves of the list and of its backup left. False
-// when another window has the list open, after saying so in the standard error box; the program
-// then ends with ExitListInUse (CommandLine.h).
+// when another window has the list open, after saying so on standard error and asking that
+// window to come to the front; when it does not answer that it is, in the standard error box as
+// well. The program then ends with ExitListInUse (CommandLine.h).
 bool OpenListAlone(TListLock& lock);

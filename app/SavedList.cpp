@@ -1,19 +1,8 @@
 #include "app/SavedList.h"
 
 #include "app/ListFile.h"
-#include "platform/application/TApplication.h"
 #include "platform/files/FileCopy.h"
 #include "platform/files/FileKind.h"
-
-#include <string>
-
-namespace {
-
-const std::string KeptMessage = std::string("The list that could not be read is kept as ") + ListBackupPath + ".";
-const std::string CloseQuestion =
-    std::string("The last change could not be saved to ") + ListFilePath + ". Close anyway?";
-
-} // namespace
 
 void TSavedList::Load(TStrings& items)
 {
@@ -45,7 +34,8 @@ void TSavedList::Save(const TStrings& items)
     if (FKeepBeforeSaving && FileKind(ListFilePath) == TFileKind::Regular) {
         CopyFile(ListFilePath, ListBackupPath);
         FKeepBeforeSaving = false;
-        Application->MessageBox(KeptMessage, Application->Title(), QMessageBox::Information);
+        if (FOnBackupKept)
+            FOnBackupKept(TKeptBecause::LoadFailed, ListBackupPath);
     }
     WriteListFile(items, ListFilePath);
     FKeepBeforeSaving = false;
@@ -54,7 +44,10 @@ void TSavedList::Save(const TStrings& items)
 
 bool TSavedList::CanClose() const
 {
-    return !FUnsaved ||
-        Application->MessageBox(CloseQuestion, Application->Title(), QMessageBox::Warning,
-                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    if (!FUnsaved)
+        return true;
+    bool close = false;
+    if (FOnCloseUnsaved)
+        FOnCloseUnsaved(close);
+    return close;
 }

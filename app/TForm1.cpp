@@ -2,9 +2,23 @@
 
 #include "app/EntryNotice.h"
 #include "app/ListFile.h"
+#include "platform/application/TApplication.h"
 #include "platform/text/Lstrcmp.h"
 
 TForm1* Form1 = nullptr;
+
+namespace {
+
+std::string KeptMessage(TKeptBecause because, const std::string& backup)
+{
+    switch (because) {
+    case TKeptBecause::LoadFailed:
+        return "The list that could not be read is kept as " + backup + ".";
+    }
+    return {};
+}
+
+} // namespace
 
 TForm1::TForm1(QObject* owner) : TForm(owner)
 {
@@ -27,6 +41,8 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     Edit1->SetOnChange(TNotifyEvent::Bind<&TForm1::Edit1Change>(this));
     // Closing asks first while the last change could not be saved.
     SetOnCloseQuery(TCloseQueryEvent::Bind<&TForm1::FormCloseQuery>(this));
+    SavedList.SetOnBackupKept(TBackupKeptEvent::Bind<&TForm1::SavedListBackupKept>(this));
+    SavedList.SetOnCloseUnsaved(TCloseUnsavedEvent::Bind<&TForm1::SavedListCloseUnsaved>(this));
 }
 
 TMethod TForm1::FindHandler(const std::string& name)
@@ -79,6 +95,19 @@ void TForm1::Button5Click(TWinControl*)
 void TForm1::FormCloseQuery(TWinControl*, bool& CanClose)
 {
     CanClose = SavedList.CanClose();
+}
+
+void TForm1::SavedListBackupKept(TKeptBecause Because, const std::string& Backup)
+{
+    Application->MessageBox(KeptMessage(Because, Backup), Application->Title(), QMessageBox::Information);
+}
+
+void TForm1::SavedListCloseUnsaved(bool& Close)
+{
+    const std::string question =
+        std::string("The last change could not be saved to ") + ListFilePath + ". Close anyway?";
+    Close = Application->MessageBox(question, Application->Title(), QMessageBox::Warning,
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TForm1::Edit1Refuse(TWinControl*, char32_t Character)

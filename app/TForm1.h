@@ -45,11 +45,15 @@ public:
     void Edit1Change(TWinControl* Sender);
     // Before the window closes: asks first when the last save failed.
     void FormCloseQuery(TWinControl* Sender, bool& CanClose);
+    // A save kept the list file as a backup before replacing it: says why, and where.
+    void SavedListBackupKept(TKeptBecause Because, const std::string& Backup);
+    // Closing while the last save has failed: asks whether to close anyway, No the default.
+    void SavedListCloseUnsaved(bool& Close);
 
     // The descending order: the locale comparison with the two texts swapped.
     void CompareDescending(TWinControl* Control, const std::string& S1, const std::string& S2, int& leg);
 
-    // The list file, as the commands load and save it.
+    // The list file, as the commands load and save it; it speaks to the user through the window.
     TSavedList SavedList;
 
 protected:

@@ -6,7 +6,9 @@
 #include "app/ListDrive.h"
 #include "app/ListFile.h"
 #include "app/ListLock.h"
+#include "app/OpenWindow.h"
 #include "app/StartUp.h"
+#include "app/TForm1.h"
 #include "app/WindowSystem.h"
 #include "platform/application/TApplication.h"
 #include "platform/files/DosPath.h"
@@ -28,6 +30,16 @@ int PrintListFolder()
     }
     std::printf("%s\n", QFile::encodeName(*folder).constData());
     return ExitClosed;
+}
+
+// What a second start's request does: the window comes to the front. On Wayland a program may
+// activate its window only with an activation token, which the second start passes on when the
+// desktop gave it one; without one the window cannot say it is in front.
+bool BringForm1ToFront()
+{
+    const bool token = qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN");
+    Form1->BringToFront();
+    return token || QGuiApplication::platformName() != QLatin1String("wayland");
 }
 
 } // namespace
@@ -68,5 +80,9 @@ int main(int argc, char** argv)
     if (!OpenListAlone(lock))
         return ExitListInUse;
     StartUp();
+    // A second start on this list asks this window to come to the front.
+    std::unique_ptr<TOpenWindowServer> openWindow;
+    if (const std::optional<QString> socket = lock.OpenWindowSocket(); socket && Form1)
+        openWindow = std::make_unique<TOpenWindowServer>(*socket, BringForm1ToFront);
     return Application->Run();
 }

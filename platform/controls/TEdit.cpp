@@ -6,41 +6,8 @@
 
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QValidator>
 
 #include <limits>
-#include <optional>
-#include <utility>
-
-namespace {
-
-// Refuses every edit that would bring in a character the entry field does not take; it never
-// changes a text (no fixup), so an edit is taken whole or not at all. It keeps the first
-// character it refused, for the field to report once the line edit has undone the edit.
-class TEditValidator final : public QValidator {
-public:
-    TEditValidator(const TEdit& field, QObject* parent) : QValidator(parent), FField(field) {}
-
-    State validate(QString& input, int&) const override
-    {
-        for (const char32_t character : input.toUcs4()) {
-            if (!FField.AcceptsChar(character)) {
-                FRefused = character;
-                return Invalid;
-            }
-        }
-        return Acceptable;
-    }
-
-    // The character of the last edit refused, once.
-    std::optional<char32_t> TakeRefused() { return std::exchange(FRefused, std::nullopt); }
-
-private:
-    const TEdit& FField;
-    mutable std::optional<char32_t> FRefused;
-};
-
-} // namespace
 
 TEdit::TEdit(QObject* owner) : TWinControl(owner) {}
 
@@ -82,20 +49,46 @@ QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
 {
     auto* edit = new QLineEdit(AnsiToUnicode(FText), parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
-    auto* validator = new TEditValidator(*this, edit);
-    edit->setValidator(validator);
     edit->setFrame(params.Style & WS_BORDER);
     edit->setFocusPolicy((params.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    // The validator lets in only what the code page holds.
-    QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        FText = UnicodeToAnsi(text).value_or(FText);
-        Dispatch([this] { Change(); });
-    });
-    // Typing, pasting, dropping and input methods all end here when the validator refused.
-    QObject::connect(edit, &QLineEdit::inputRejected, this, [this, validator] {
-        const std::optional<char32_t> refused = validator->TakeRefused();
-        if (refused && FOnRefuse)
-            Dispatch([&] { FOnRefuse(this, *refused); });
-    });
+    // Every change of the line edit's text ends here, however it came: typing, pasting,
+    // dropping, an input method, or a screen reader through the accessibility interface (which
+    // no validator sees). So the check is made here, on the text as it now stands.
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) { TakeText(*edit, text); });
+    // Where a refused edit puts the cursor back to: the line edit moves it only after the text.
+    FCursorPosition = edit->cursorPosition();
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, this,
+                     [this](int, int position) { FCursorPosition = position; });
     return edit;
+}
+
+std::optional<char32_t> TEdit::FirstRefused(const QString& text) const
+{
+    for (const char32_t character : text.toUcs4())
+        if (!AcceptsChar(character))
+            return character;
+    return std::nullopt;
+}
+
+void TEdit::TakeText(QLineEdit& edit, const QString& text)
+{
+    if (const std::optional<char32_t> refused = FirstRefused(text)) {
+        // The edit is undone whole: the line edit shows the text as it was, and reports that
+        // as a change of its text, so that a screen reader's copy is right again. The undo
+        // history goes with it (the line edit keeps none across a text set as a whole).
+        {
+            const QSignalBlocker blocker(&edit);
+            edit.setText(AnsiToUnicode(FText));
+            edit.setCursorPosition(FCursorPosition);
+        }
+        if (FOnRefuse)
+            Dispatch([&] { FOnRefuse(this, *refused); });
+        return;
+    }
+    // Every character is in the code page now.
+    std::string ansi = *UnicodeToAnsi(text);
+    if (ansi == FText)
+        return;
+    FText = std::move(ansi);
+    Dispatch([this] { Change(); });
 }

@@ -1,15 +1,22 @@
 #pragma once
 // A one-line entry field (a QLineEdit) whose text is kept in the ANSI code page. It has no
 // length limit of its own. It refuses characters outside the code page, and those its owner's
-// predicate does not take (SetCharFilter), whether typed, pasted or dropped. An edit that would
-// bring one in is refused whole, and OnRefuse names the character, so that the owner can tell
-// the user; nothing is ever silently changed. Enter triggers nothing.
+// predicate does not take (SetCharFilter), however they come: typed, pasted, dropped, from an
+// input method or through the accessibility interface. An edit that would bring one in is
+// refused whole, and OnRefuse names the character, so that the owner can tell the user; what
+// the field shows is always its Text, and nothing is ever silently changed. Enter triggers
+// nothing.
 
 #include "platform/controls/TWinControl.h"
 #include "platform/events/TMethodEvent.h"
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 #include <string>
+
+class QLineEdit;
 
 // The field has refused an edit: Character is the first character of the edit that it does not
 // take, as a Unicode code point. The field's text is as it was before the edit.
@@ -31,7 +38,7 @@ public:
     // none set it takes every character the code page holds.
     using TCharFilter = std::function<bool(char32_t character)>;
     void SetCharFilter(TCharFilter filter) { FCharFilter = std::move(filter); }
-    // Whether the field takes the character: the check its typing and pasting go through.
+    // Whether the field takes the character: the check every edit goes through.
     bool AcceptsChar(char32_t character) const;
 
     // After every change of the text, by the user (through the platform's dispatch) or by
@@ -50,9 +57,17 @@ protected:
     void Change();
 
 private:
+    // The first character of text that the field does not take, if any.
+    std::optional<char32_t> FirstRefused(const QString& text) const;
+    // The line edit's text has changed to text: takes it, or puts the line edit back to Text
+    // and reports the refusal.
+    void TakeText(QLineEdit& edit, const QString& text);
+
     // The text, kept in step with the window's; it outlives the window.
     std::string FText;
     TNotifyEvent FOnChange;
     TRefuseEvent FOnRefuse;
     TCharFilter FCharFilter;
+    // The line edit's cursor as it was before the edit under way.
+    int FCursorPosition = 0;
 };

@@ -103,6 +103,15 @@ void TForm::Show()
     window->activateWindow();
 }
 
+void TForm::BringToFront()
+{
+    QWidget* window = Handle();
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 void TForm::Close()
 {
     if (QWidget* window = AllocatedHandle())

@@ -111,6 +111,10 @@ public:
 
     // Shows the window (creating it first) and activates it.
     void Show();
+    // Brings the window to the front: shown again if it was minimised, raised and activated,
+    // as far as the window system lets a program do that itself (on Wayland only with an
+    // activation token in XDG_ACTIVATION_TOKEN).
+    void BringToFront();
     // Closes the window, once CloseQuery allows it: the main form's closing ends the
     // application's message loop.
     void Close();

@@ -4,7 +4,7 @@
 #
 #   - a list file that cannot be loaded is kept as ruvo.bak before the next add replaces it;
 #   - a second copy started on the same list is refused with exit code 3, however old the first
-#     copy's lock is, and the first copy saves on;
+#     copy's lock is (the first copy's window comes to the front), and the first copy saves on;
 #   - under a file size limit (ulimit -f) an add that grows the file over it is an error, not
 #     the end of the program, and the old list stays whole;
 #   - while the last save has failed, closing the window asks first: No keeps it, Yes closes.
@@ -46,8 +46,9 @@ cmp -s "$unreadable" "$backup" || fail "ruvo.bak does not hold the list that cou
 
 step="a second copy on the same list"
 start_other "$phonelist"
-answer_box phonelist Return # ... is already open in another phone list window.
-expect_other_ended 3
+expect_other_ended 3 # the first window came to the front; the sentence is on standard error
+grep -qF 'is already open in another phone list window.' "$work/other.log" ||
+  fail "the second copy said: $(cat "$work/other.log")"
 expect_unchanged_list "Anna 1"
 
 step="a second copy on the same list, the first one's lock an hour old"
@@ -55,7 +56,6 @@ lock=("$XDG_RUNTIME_DIR"/phonelist-*.lock)
 [[ -f ${lock[0]} ]] || fail "no lock file in the runtime directory"
 touch -d '1 hour ago' "${lock[0]}"
 start_other "$phonelist"
-answer_box phonelist Return
 expect_other_ended 3
 
 step="the first copy saves on"

@@ -1,17 +1,20 @@
 #include "tests/platform/forms/FixtureForm.h"
 
 #include "platform/application/TApplication.h"
+#include "platform/text/CodePage.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,12 @@ protected:
         form.Edit1->SetOnChange(TNotifyEvent::Bind<&TEditReports::Change>(&reports));
     }
 
+    // What the field shows, in the code page: the same as its Text at every moment.
+    std::string Shown() const
+    {
+        return UnicodeToAnsi(static_cast<QLineEdit*>(edit)->text()).value_or("(not in the code page)");
+    }
+
     TFixtureForm form{nullptr};
     QWidget* edit = nullptr;
     TEditReports reports{form.Edit1};
@@ -124,6 +133,7 @@ TEST_F(TEditInput, RefusesTypedCharactersOutsideTheCodePageOrTheFilter)
             EXPECT_EQ(reports.Refused.back(), character);
             EXPECT_EQ(reports.TextsAtRefusal.back(), before);
             EXPECT_EQ(form.Edit1->Text(), before);
+            EXPECT_EQ(Shown(), before);
         }
         EXPECT_EQ(form.Edit1->Text(), "ab" + refused.KeptTyped);
         EXPECT_EQ(std::u32string(reports.Refused.begin(), reports.Refused.end()), refused.RefusedTyped);
@@ -136,6 +146,7 @@ TEST_F(TEditInput, RefusesAPasteHoldingACharacterOutsideTheCodePageOrTheFilterWh
         reports = TEditReports(form.Edit1);
         Paste(edit, refused.Text);
         EXPECT_EQ(form.Edit1->Text(), "ab") << refused.Text.toStdString();
+        EXPECT_EQ(Shown(), "ab");
         EXPECT_EQ(reports.Refused, std::vector<char32_t>{refused.RefusedPasted});
         EXPECT_EQ(reports.TextsAtRefusal, std::vector<std::string>{"ab"});
         EXPECT_TRUE(reports.TextsAtChange.empty()) << "a refused edit changes nothing";
@@ -149,7 +160,46 @@ TEST_F(TEditInput, RefusesAnInputMethodsTextHoldingACharacterOutsideTheCodePage)
     commit.setCommitString(QString::fromUtf8("Łódź"));
     QApplication::sendEvent(edit, &commit);
     EXPECT_EQ(form.Edit1->Text(), "ab");
+    EXPECT_EQ(Shown(), "ab");
     EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
+}
+
+// A screen reader or an on-screen keyboard edits through the accessibility interface, which no
+// validator sees: the same check refuses such an edit whole, and the field shows its text as it
+// was; one the field takes becomes its text.
+TEST_F(TEditInput, RefusesAnEditThroughTheAccessibilityInterfaceWholeAndTakesAGoodOne)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    struct Edit {
+        const char* Name;
+        std::function<void(const QString&)> Apply;
+    };
+    const Edit edits[] = {
+        {"set the value", [&](const QString& text) { accessible->setText(QAccessible::Value, text); }},
+        {"insert", [&](const QString& text) { editable->insertText(1, text); }},
+        {"replace", [&](const QString& text) { editable->replaceText(0, 2, text); }},
+    };
+    for (const Edit& change : edits) {
+        SCOPED_TRACE(change.Name);
+        form.Edit1->SetText("ab");
+        reports = TEditReports(form.Edit1);
+        change.Apply(QString::fromUtf8("Łódź 5"));
+        EXPECT_EQ(form.Edit1->Text(), "ab");
+        EXPECT_EQ(Shown(), "ab");
+        EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
+        EXPECT_EQ(reports.TextsAtRefusal, std::vector<std::string>{"ab"});
+        EXPECT_TRUE(reports.TextsAtChange.empty()) << "a refused edit changes nothing";
+
+        change.Apply(QString::fromUtf8("Müller 5"));
+        EXPECT_NE(form.Edit1->Text(), "ab");
+        EXPECT_EQ(Shown(), form.Edit1->Text());
+        EXPECT_EQ(reports.TextsAtChange, std::vector<std::string>{form.Edit1->Text()});
+    }
+    editable->deleteText(0, 1);
+    EXPECT_EQ(Shown(), form.Edit1->Text());
 }
 
 // Every change is reported, the user's and the program's; a text set in code is never a refusal.

@@ -1,0 +1,50 @@
+#pragma once
+// A second start on a list that is open brings the open window to the front. The program that
+// holds the list's lock listens on a local socket named after the lock file (its device and
+// inode, so that every path to one list meets one socket); a second program on that list asks
+// it over the socket, and the first answers once its window is in front.
+//
+// The socket lives only in the user's own runtime folder ($XDG_RUNTIME_DIR, a folder of mode
+// 0700 that the user owns and that is no symbolic link); without one there is no socket, and a
+// second start shows its box as it would without a first to ask. The first answers only a peer
+// of its own user.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+
+class QLocalServer;
+
+// The socket of the list whose lock file has that device and inode; nothing when the user has
+// no runtime folder of their own.
+std::optional<QString> OpenWindowSocketPath(dev_t device, ino_t inode);
+
+// The first program's side: listens on the socket for its whole life. bringToFront puts the
+// window in front and says whether it could (on Wayland only with the asker's activation token,
+// which it finds in XDG_ACTIVATION_TOKEN).
+class TOpenWindowServer : public QObject {
+    Q_OBJECT
+
+public:
+    TOpenWindowServer(const QString& socketPath, std::function<bool()> bringToFront);
+    ~TOpenWindowServer() override;
+
+    bool Listening() const;
+
+private:
+    void Answer();
+
+    QLocalServer* FServer;
+    std::function<bool()> FBringToFront;
+};
+
+// The second program's side: asks the first to bring its window to the front, passing on an
+// activation token (this program's own XDG_ACTIVATION_TOKEN, when it was given one; an empty
+// or malformed one is not passed on). True when the first answered, within wait, that its
+// window is in front.
+bool AskOpenWindowToFront(const QString& socketPath, QByteArray activationToken, std::chrono::milliseconds wait);

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The end-to-end test of a second start on a list that is open: the built phone list program on
+# a real X server (Xvfb) with a window manager (openbox), as a person uses it.
+#
+#   - with another window active, a second start on the same list brings the open phone list
+#     window to the front, says on standard error that the list is open elsewhere, shows no box
+#     and ends with exit code 3.
+#
+# Usage: run-second-start.sh PHONELIST CLOSE-WINDOW
+set -euo pipefail
+
+phonelist=$1
+close_window=$2
+sentence='c:\tolmar\ruvo.dat is already open in another phone list window.'
+
+source "$(dirname "$0")/session.sh"
+start_xvfb
+
+step="the window manager"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+trap 'kill "$openbox_pid" 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.log")"
+
+export PHONELIST_DRIVE_C=$work/c
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$work/c/tolmar"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+list=$work/c/tolmar/ruvo.dat
+
+step="the first start"
+start_program "$phonelist"
+
+step="another window in front"
+xmessage -name other -title other "another program's window" >/dev/null 2>&1 &
+other_window_pid=$!
+trap 'kill "$other_window_pid" "$openbox_pid" 2>/dev/null || true; cleanup' EXIT
+other_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^other$' | head -n1) ||
+  fail "the other window did not appear"
+xdotool windowactivate --sync "$other_window"
+[[ $(xdotool getactivewindow) == "$other_window" ]] || fail "the other window is not active"
+
+step="a second start brings the phone list window to the front"
+start_other "$phonelist"
+expect_other_ended 3
+grep -qF -- "$sentence" "$work/other.log" || fail "the second start said: $(cat "$work/other.log")"
+for _ in $(seq 50); do
+  [[ $(xdotool getactivewindow) == "$window" ]] && break
+  sleep 0.1
+done
+[[ $(xdotool getactivewindow) == "$window" ]] || fail "the phone list window is not active"
+if xdotool search --onlyvisible --name '^phonelist$' >/dev/null; then
+  fail "the second start showed a box although the first answered"
+fi
+
+step="the first saves on"
+type_entry "Anna 1"
+click_add
+expect_list "Anna 1"
+close_program 0
+echo "second start: every step as expected"

@@ -3,8 +3,10 @@
 # real X server (Xvfb), used as a person would through X input events.
 #
 #   - a list file that cannot be loaded is kept as ruvo.bak before the next add replaces it;
-#   - a second copy started on the same list is refused with exit code 3, however old the first
-#     copy's lock is, and the first copy saves on;
+#   - a second copy started on the same list is refused with exit code 3, also through a drive
+#     named by a symbolic link and through a bind mount of it (where the test may mount), with no
+#     runtime directory and a planted runtime-<user> folder of another owner in the temporary
+#     directory; the first copy saves on, and once it is killed the next start is not refused;
 #   - under a file size limit (ulimit -f) an add that grows the file over it is an error, not
 #     the end of the program, and the old list stays whole;
 #   - while the last save has failed, closing the window asks first: No keeps it, Yes closes.
@@ -18,11 +20,15 @@ close_window=$2
 source "$(dirname "$0")/session.sh"
 start_xvfb
 
-# Drive C: with its tolmar folder, and a runtime directory of this test's own for the lock.
+# Drive C: with its tolmar folder. No runtime directory: the lock needs none, and Qt's fallback
+# folder runtime-<user> in the temporary directory is planted, by another owner where the test
+# may give it one.
 export PHONELIST_DRIVE_C=$work/c
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$work/c/tolmar"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset XDG_RUNTIME_DIR
+export TMPDIR=$work/tmp
+mkdir -p "$work/c/tolmar" "$TMPDIR/runtime-$(id -un)"
+chmod 777 "$TMPDIR/runtime-$(id -un)"
+if [[ $(id -u) -eq 0 ]]; then chown 65534:65534 "$TMPDIR/runtime-$(id -un)"; fi
 list=$work/c/tolmar/ruvo.dat
 backup=$work/c/tolmar/ruvo.bak
 
@@ -50,18 +56,34 @@ answer_box phonelist Return # ... is already open in another phone list window.
 expect_other_ended 3
 expect_unchanged_list "Anna 1"
 
-step="a second copy on the same list, the first one's lock an hour old"
-lock=("$XDG_RUNTIME_DIR"/phonelist-*.lock)
-[[ -f ${lock[0]} ]] || fail "no lock file in the runtime directory"
-touch -d '1 hour ago' "${lock[0]}"
-start_other "$phonelist"
+step="a second copy on the same list through a drive named by a symbolic link"
+[[ -f $work/c/tolmar/.ruvo.dat.lock ]] || fail "no lock file beside the list"
+ln -s "$work/c" "$work/c-link"
+PHONELIST_DRIVE_C=$work/c-link start_other "$phonelist"
 answer_box phonelist Return
 expect_other_ended 3
+
+step="a second copy on the same list through a bind mount of the drive"
+mkdir "$work/c-bound"
+if unshare -m true 2>/dev/null; then
+  start_other unshare -m --propagation private \
+    bash -c 'mount --bind "$1" "$2" && PHONELIST_DRIVE_C=$2 exec "$3"' bind "$work/c" "$work/c-bound" "$phonelist"
+  answer_box phonelist Return
+  expect_other_ended 3
+else
+  echo "skipped: a second copy through a bind mount (cannot mount here; this needs root)"
+fi
 
 step="the first copy saves on"
 type_entry "Bernd 2"
 click_add
 expect_list "Anna 1" "Bernd 2"
+
+step="a start after the first copy was killed"
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+start_program "$phonelist"
 close_program 0
 
 step="start-up under a file size limit"

@@ -9,7 +9,15 @@
 #     directory; the first copy saves on, and once it is killed the next start is not refused;
 #   - under a file size limit (ulimit -f) an add that grows the file over it is an error, not
 #     the end of the program, and the old list stays whole;
-#   - while the last save has failed, closing the window asks first: No keeps it, Yes closes.
+#   - while the last save has failed, closing the window asks first: No keeps it, Yes closes;
+#   - a list file changed outside between a load and an add (appended to, or replaced as an
+#     editor does) is kept as ruvo.bak first, the backup before it as ruvo.b01; one deleted is
+#     saved anew without a word;
+#   - a load that left something out (a zero byte, a Ctrl-Z in the middle, a line of 300 bytes)
+#     makes the next add keep the file first; a single final Ctrl-Z leaves nothing out;
+#   - a ruvo.bak that is a symbolic link to a file outside the drive leaves that file untouched;
+#   - a save keeps the list's owner and group: by root, and by a user of the list's group
+#     (where the test runs as root).
 #
 # Usage: run-list-kept.sh PHONELIST CLOSE-WINDOW
 set -euo pipefail
@@ -112,4 +120,98 @@ request_close
 answer_box phonelist y
 expect_ended 0
 expect_list "${entries[@]}"
+
+step="an outside append between load and add"
+printf 'alpha\r\nbeta\r\n' >"$list"
+rm -f "$backup"
+start_program "$phonelist"
+printf 'gamma\r\n' >>"$list"
+cp "$list" "$work/appended"
+type_entry "delta"
+click_add
+answer_box phonelist Return # ... was changed outside the phone list; that version is kept ...
+expect_list "alpha" "beta" "delta"
+cmp -s "$work/appended" "$backup" || fail "ruvo.bak does not hold the appended list"
+
+step="a rewrite as an editor saves, between load and add"
+printf 'alpha\r\nomega\r\n' >"$work/rewritten"
+cp "$work/rewritten" "$list.new"
+mv "$list.new" "$list"
+type_entry "epsilon"
+click_add
+answer_box phonelist Return
+expect_list "alpha" "beta" "delta" "epsilon"
+cmp -s "$work/rewritten" "$backup" || fail "ruvo.bak does not hold the rewritten list"
+cmp -s "$work/appended" "$work/c/tolmar/ruvo.b01" || fail "ruvo.b01 does not hold the backup before"
+
+step="a list file deleted between load and add"
+rm "$list"
+type_entry "zeta"
+click_add
+expect_list "alpha" "beta" "delta" "epsilon" "zeta"
+expect_no_box phonelist
+cmp -s "$work/rewritten" "$backup" || fail "ruvo.bak changed"
+
+step="ruvo.bak a symbolic link to a file outside the drive"
+printf 'not a list\n' >"$work/precious"
+rm "$backup"
+ln -s "$work/precious" "$backup"
+# Each load that leaves something out: the file, what the list shows, then the add.
+while IFS='|' read -r name bytes shown; do
+  step="a load that leaves something out: $name"
+  printf "$bytes" >"$work/partly"
+  cp "$work/partly" "$list"
+  click_load
+  type_entry "added"
+  click_add
+  answer_box phonelist Return # ... held more than the list could show; ...
+  IFS=, read -ra lines <<<"$shown"
+  expect_list "${lines[@]}" "added"
+  cmp -s "$work/partly" "$backup" || fail "ruvo.bak does not hold the file as it was"
+  [[ $(cat "$work/precious") == "not a list" ]] || fail "the file ruvo.bak led to was written"
+done <<CASES
+a zero byte|alpha\r\nbe\0ta\r\n|alpha,be
+a Ctrl-Z in the middle|alpha\r\n\032beta\r\n|alpha
+a line of 300 bytes|alpha\r\n$(printf '%0300d' 0)\r\n|alpha,$(printf '%0255d' 0)
+CASES
+[[ -L $work/c/tolmar/ruvo.b03 ]] || fail "the link is not moved on as a link"
+
+step="a load with a final Ctrl-Z"
+printf 'alpha\r\n\032' >"$list"
+click_load
+type_entry "beta"
+click_add
+expect_list "alpha" "beta"
+expect_no_box phonelist
+cmp -s "$work/partly" "$backup" || fail "ruvo.bak changed"
+close_program 0
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "skipped: owner and group kept (needs root)"
+else
+  step="root saves a list of another owner and group"
+  printf 'alpha\r\n' >"$list"
+  chown 65534:4322 "$list"
+  chmod 0660 "$list"
+  rm -f "$work/c/tolmar/.ruvo.dat.lock"
+  start_program "$phonelist"
+  type_entry "beta"
+  click_add
+  expect_list "alpha" "beta"
+  [[ $(stat -c %u:%g:%a "$list") == 65534:4322:660 ]] || fail "the list is now $(stat -c %u:%g:%a "$list")"
+  [[ $(stat -c %u:%g:%a "$work/c/tolmar/.ruvo.dat.lock") == 65534:4322:660 ]] ||
+    fail "the lock file is $(stat -c %u:%g:%a "$work/c/tolmar/.ruvo.dat.lock")"
+  close_program 0
+
+  step="a user of the list's group saves it"
+  chmod 755 "$work" "$work/c"
+  chmod 777 "$work/c/tolmar"
+  start_program setpriv --reuid=4323 --regid=4323 --groups=4322 "$phonelist"
+  type_entry "gamma"
+  click_add
+  expect_list "alpha" "beta" "gamma"
+  [[ $(stat -c %u:%g:%a "$list") == 4323:4322:660 ]] || fail "the list is now $(stat -c %u:%g:%a "$list")"
+  ! grep -q "not locked" "$work/app.log" || fail "the group's user could not lock: $(cat "$work/app.log")"
+  close_program 0
+fi
 echo "end-to-end, the list kept: passed"

@@ -10,29 +10,29 @@
 
 #include <sys/stat.h>
 
-std::optional<QByteArray> ListLockFilePath()
+namespace {
+
+// The lock file of the file at that host path: beside it, named after it.
+QByteArray LockFileOf(const QByteArray& hostPath)
 {
-    const std::optional<QByteArray> list = SavedHostPath(ListFilePath);
-    if (!list)
-        return std::nullopt;
-    const qsizetype slash = list->lastIndexOf('/');
-    return list->left(slash + 1) + "." + list->mid(slash + 1) + ".lock";
+    const qsizetype slash = hostPath.lastIndexOf('/');
+    return hostPath.left(slash + 1) + "." + hostPath.mid(slash + 1) + ".lock";
 }
+
+} // namespace
 
 TListLock::TListLock()
 {
-    const std::optional<QByteArray> lockFile = ListLockFilePath();
-    if (!lockFile) {
+    const std::optional<QByteArray> list = SavedHostPath(ListFilePath);
+    if (!list) {
         FWhy = "there is no folder for the list";
         return;
     }
     // The list's attributes, when the list is there, for a lock file made now.
     std::optional<TFileAttributes> attributes;
-    struct stat list {};
-    if (const std::optional<QByteArray> path = SavedHostPath(ListFilePath);
-        path && ::stat(path->constData(), &list) == 0 && S_ISREG(list.st_mode))
-        attributes = AttributesOf(list);
-    FLock = std::make_unique<TFileLock>(*lockFile, attributes);
+    if (struct stat status{}; ::stat(list->constData(), &status) == 0 && S_ISREG(status.st_mode))
+        attributes = AttributesOf(status);
+    FLock = std::make_unique<TFileLock>(LockFileOf(*list), attributes);
     if (FLock->State() == TFileLock::TState::Unavailable)
         FWhy = FLock->Why();
 }

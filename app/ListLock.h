@@ -36,10 +36,6 @@ private:
     std::string FWhy;
 };
 
-// The host path of the lock file of the list: beside the file a save of the list replaces, named
-// after it. Nothing when the list has no host path.
-std::optional<QByteArray> ListLockFilePath();
-
 // Opens the list for this program's run, at start-up before the window: takes the lock and,
 // while holding it, removes what interrupted saves of the list and of its backup left. Without a
 // lock, says why in one line on standard error and runs on. False when another window has the

@@ -21,21 +21,30 @@ std::optional<QString> FolderVariable(const char* name)
 
 } // namespace
 
-std::optional<QString> DriveCDirectory()
+TDriveC FindDriveC()
 {
     const std::optional<QString> drive = FolderVariable(DriveCVariable);
-    if (!drive || !drive->isEmpty())
-        return drive;
+    if (!drive)
+        return {std::nullopt, DriveCVariable};
+    if (!drive->isEmpty())
+        return {drive};
     std::optional<QString> dataHome = FolderVariable("XDG_DATA_HOME");
     if (!dataHome)
-        return std::nullopt;
+        return {std::nullopt, "XDG_DATA_HOME"};
     if (!QDir::isAbsolutePath(*dataHome)) {
         const std::optional<QString> home = FolderVariable("HOME");
-        if (!home || home->isEmpty())
-            return std::nullopt;
+        if (!home)
+            return {std::nullopt, "HOME"};
+        if (home->isEmpty())
+            return {};
         dataHome = *home + "/.local/share";
     }
-    return *dataHome + "/phonelist/c";
+    return {*dataHome + "/phonelist/c"};
+}
+
+std::optional<QString> DriveCDirectory()
+{
+    return FindDriveC().Directory;
 }
 
 void MapDriveC()

@@ -10,9 +10,16 @@
 
 inline constexpr char DriveCVariable[] = "PHONELIST_DRIVE_C";
 
-// The host directory that stands for drive C:, or nothing when neither PHONELIST_DRIVE_C nor
-// HOME says where it is, or when the variable that does is no file name in the system's
-// encoding (UTF-8).
+// Where drive C: is: the host directory that stands for it, or nothing when neither
+// PHONELIST_DRIVE_C nor HOME says where it is, or when the variable that does is no file name in
+// the system's encoding (UTF-8); then NotAFileName names that variable.
+struct TDriveC {
+    std::optional<QString> Directory;
+    const char* NotAFileName = nullptr;
+};
+TDriveC FindDriveC();
+
+// FindDriveC's directory.
 std::optional<QString> DriveCDirectory();
 
 // Maps drive C: onto that directory for the platform's files; without one no drive exists, and

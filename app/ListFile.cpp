@@ -53,22 +53,41 @@ const char* FindEither(const char* from, const char* end, char one, char other)
 }
 
 // Appends each line of bytes (which end with a line end or at the end of the data); a line too
-// many for a list raises EOutOfResources at once.
-void AppendLines(std::vector<std::string>& lines, std::string_view bytes)
+// many for a list raises EOutOfResources at once. Sets cut when a line is longer than an item.
+void AppendLines(std::vector<std::string>& lines, std::string_view bytes, bool& cut)
 {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
     while (at < end) {
         const char* const lineEnd = FindEither(at, end, LF, CR);
         TStrings::CheckCount(lines.size() + 1);
-        lines.emplace_back(at, std::min<std::size_t>(lineEnd - at, TStrings::MaxTextLength));
+        const auto length = static_cast<std::size_t>(lineEnd - at);
+        cut = cut || length > TStrings::MaxTextLength;
+        lines.emplace_back(at, std::min(length, TStrings::MaxTextLength));
         at = lineEnd;
         if (at < end)
             at += (*at == CR && at + 1 < end && at[1] == LF) ? 2 : 1;
     }
 }
 
+// Whether the data ends before the file does, other than at a single final Ctrl-Z: the window's
+// data ends at dataEnd, the bytes read from the file so far at windowEnd.
+bool LeavesSomethingOut(TFileStream& file, const char* dataEnd, const char* windowEnd)
+{
+    if (dataEnd == windowEnd)
+        return false;
+    if (*dataEnd == '\0' || dataEnd + 1 < windowEnd)
+        return true;
+    char next;
+    return file.Read(&next, 1) > 0;
+}
+
 } // namespace
+
+std::string ListOlderBackupPath(int n)
+{
+    return std::string(ListFolderPath) + "\\ruvo.b" + char('0' + n / 10) + char('0' + n % 10);
+}
 
 bool ListFileCanKeep(char32_t character)
 {
@@ -76,7 +95,7 @@ bool ListFileCanKeep(char32_t character)
                         [character](const TUnkeptCharacter& unkept) { return unkept.Character == character; });
 }
 
-void WriteListFile(const TStrings& items, const std::string& path)
+TFileIdentity WriteListFile(const TStrings& items, const std::string& path)
 {
     TSaveFileStream file(path);
     Window buffer;
@@ -95,11 +114,13 @@ void WriteListFile(const TStrings& items, const std::string& path)
     if (pending > 0)
         file.WriteBuffer(buffer.data(), pending);
     file.Commit();
+    return file.Written();
 }
 
-void ReadListFile(TStrings& items, const std::string& path)
+TListFileRead ReadListFile(TStrings& items, const std::string& path)
 {
     TFileStream file(path);
+    TListFileRead read{.File = file.Identity()};
     // The items change only once the whole file has been read, and then take the lines over.
     std::vector<std::string> lines;
     Window window;
@@ -116,12 +137,15 @@ void ReadListFile(TStrings& items, const std::string& path)
         const bool last = dataEnd != window.data() + size || size < BufferSize;
         const std::size_t taken =
             last ? static_cast<std::size_t>(dataEnd - window.data()) : CutAfterLastLineEnd(window);
-        AppendLines(lines, std::string_view(window.data(), taken));
-        if (last)
+        AppendLines(lines, std::string_view(window.data(), taken), read.LeftSomethingOut);
+        if (last) {
+            read.LeftSomethingOut = read.LeftSomethingOut || LeavesSomethingOut(file, dataEnd, window.data() + size);
             break;
+        }
         crFilledTheWindow = taken == BufferSize && window.back() == CR;
         carried = size - taken;
         std::memmove(window.data(), window.data() + taken, carried);
     }
     items.AssignTexts(std::move(lines));
+    return read;
 }

@@ -2,15 +2,21 @@
 // The phone list's file: one line per item, each the item's text in the ANSI code page followed
 // by CR LF; no header, no trailer, nothing for the data values. An empty list is an empty file.
 
+#include "platform/files/FileIdentity.h"
 #include "platform/lists/TStrings.h"
 
 #include <string>
 
-// The folder the list file is kept in, the list file, and where a list file the program could
-// not read is kept before it is replaced.
+// The folder the list file is kept in, the list file, and where a list file is kept before it
+// is replaced when the program could not read all of it or someone else changed it: the latest
+// backup as ListBackupPath, the nine before it as ListOlderBackupPath(1) (the one just before)
+// to ListOlderBackupPath(9).
 inline constexpr char ListFolderPath[] = "c:\\tolmar";
 inline constexpr char ListFilePath[] = "c:\\tolmar\\ruvo.dat";
 inline constexpr char ListBackupPath[] = "c:\\tolmar\\ruvo.bak";
+inline constexpr int ListOlderBackups = 9;
+// "c:\tolmar\ruvo.b01" to "c:\tolmar\ruvo.b09", for n from 1 to ListOlderBackups.
+std::string ListOlderBackupPath(int n);
 
 // The characters of the code page that an entry cannot hold, as the list file could not keep
 // them: a line break would end the entry's line, Ctrl-Z (U+001A) and the zero character the
@@ -29,15 +35,25 @@ inline constexpr TUnkeptCharacter ListFileCannotKeep[] = {
 // entry field's own limit).
 bool ListFileCanKeep(char32_t character);
 
-// Replaces the file at path (a DOS path) with the items, as a whole: when this fails, the file
-// is as it was before. EFCreateError when the file cannot be created, EWriteError when it
-// cannot be written in full.
-void WriteListFile(const TStrings& items, const std::string& path);
+// Replaces the file at path (a DOS path) with the items, as a whole, and returns the file as it
+// was written: when this fails, the file is as it was before. EFCreateError when the file cannot
+// be created, EWriteError when it cannot be written in full.
+TFileIdentity WriteListFile(const TStrings& items, const std::string& path);
 
-// Replaces the items with the lines of the file at path (a DOS path), each with data value 0.
-// A line ends at CR LF, CR or LF; a line keeps its first 255 bytes; the data ends at the end of
-// the file or at the first Ctrl-Z or zero byte. When this fails the items are as they were:
+// What a load found besides the lines.
+struct TListFileRead {
+    TFileIdentity File; // the file as it was when it was opened
+    // Bytes of the file are in no item: what follows a zero byte or a Ctrl-Z (a single Ctrl-Z as
+    // the file's last byte, as DOS programs ended their text files, leaves nothing out; a zero
+    // byte is itself left out), or the rest of a line longer than an item holds.
+    bool LeftSomethingOut = false;
+};
+
+// Replaces the items with the lines of the file at path (a DOS path), each with data value 0,
+// and says what else it found. A line ends at CR LF, CR or LF; a line keeps its first 255 bytes;
+// the data ends at the end of the file or at the first Ctrl-Z or zero byte. When this fails the
+// items are as they were:
 // EFOpenError when the file cannot be opened (or is no regular file), EReadError when it cannot
 // be read, EStreamError "Line too long" for a line that does not fit the reading window with its
 // line end, EOutOfResources when the file has more lines than a list holds.
-void ReadListFile(TStrings& items, const std::string& path);
+TListFileRead ReadListFile(TStrings& items, const std::string& path);

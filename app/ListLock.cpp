@@ -1,71 +1,54 @@
 #include "app/ListLock.h"
 
+#include "app/CommandLine.h"
 #include "app/ListFile.h"
 #include "app/OpenWindow.h"
 #include "platform/application/TApplication.h"
 #include "platform/errors/Exceptions.h"
-#include "platform/files/DosPath.h"
 #include "platform/files/TSaveFileStream.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-
 #include <cstdio>
-#include <string>
 
 #include <sys/stat.h>
 
 namespace {
 
-// The path with its symbolic links and "." and ".." resolved as far as it exists; the rest as
-// it stands.
-QString ResolvedPath(const QString& path)
+// The lock file of the file at that host path: beside it, named after it.
+QByteArray LockFileOf(const QByteArray& hostPath)
 {
-    QString existing = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    QString rest;
-    while (true) {
-        if (const QString resolved = QFileInfo(existing).canonicalFilePath(); !resolved.isEmpty())
-            return resolved + rest;
-        const qsizetype slash = existing.lastIndexOf('/');
-        if (slash <= 0)
-            return QDir::cleanPath(QDir::current().absoluteFilePath(path));
-        rest.prepend(existing.mid(slash));
-        existing.truncate(slash);
-    }
+    const qsizetype slash = hostPath.lastIndexOf('/');
+    return hostPath.left(slash + 1) + "." + hostPath.mid(slash + 1) + ".lock";
 }
 
 } // namespace
 
-std::optional<QString> ListLockFileName(const QString& listHostPath)
-{
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty())
-        return std::nullopt;
-    const QByteArray hash =
-        QCryptographicHash::hash(QFile::encodeName(ResolvedPath(listHostPath)), QCryptographicHash::Sha256).toHex();
-    return runtime + "/phonelist-" + QString::fromLatin1(hash) + ".lock";
-}
-
 TListLock::TListLock()
 {
-    const std::optional<QString> list = DosPathToHost(ListFilePath);
-    const std::optional<QString> lockFile = list ? ListLockFileName(*list) : std::nullopt;
-    if (!lockFile)
+    const std::optional<QByteArray> list = SavedHostPath(ListFilePath);
+    if (!list) {
+        FWhy = "there is no folder for the list";
         return;
-    FLock = std::make_unique<QLockFile>(*lockFile);
-    FLock->setStaleLockTime(0);
-    if (!FLock->tryLock(0))
-        FHeldElsewhere = FLock->error() == QLockFile::LockFailedError;
+    }
+    // The list's attributes, when the list is there, for a lock file made now.
+    std::optional<TFileAttributes> attributes;
+    if (struct stat status{}; ::stat(list->constData(), &status) == 0 && S_ISREG(status.st_mode))
+        attributes = AttributesOf(status);
+    FLock = std::make_unique<TFileLock>(LockFileOf(*list), attributes);
+    if (FLock->State() == TFileLock::TState::Unavailable)
+        FWhy = FLock->Why();
+}
+
+std::optional<TFileId> TListLock::LockFile() const
+{
+    if (Held() || HeldElsewhere())
+        return FLock->Id();
+    return std::nullopt;
 }
 
 std::optional<QString> TListLock::OpenWindowSocket() const
 {
-    struct stat status {};
-    if (!FLock || ::stat(QFile::encodeName(FLock->fileName()).constData(), &status) != 0)
-        return std::nullopt;
-    return OpenWindowSocketPath(status.st_dev, status.st_ino);
+    const std::optional<TFileId> lockFile = LockFile();
+    return lockFile ? OpenWindowSocketPath(*lockFile) : std::nullopt;
 }
 
 bool OpenListAlone(TListLock& lock)
@@ -80,9 +63,12 @@ bool OpenListAlone(TListLock& lock)
         return false;
     }
     // Without the lock another program may be saving this very list: nothing is removed then.
-    if (lock.Held()) {
-        RemoveInterruptedSaves(ListFilePath);
-        RemoveInterruptedSaves(ListBackupPath);
+    if (!lock.Held()) {
+        std::fprintf(stderr, "%s: %s is not locked against other phone list windows: %s\n", ProgramName, ListFilePath,
+                     lock.WhyUnlocked().c_str());
+        return true;
     }
+    RemoveInterruptedSaves(ListFilePath);
+    RemoveInterruptedSaves(ListBackupPath, TSaveLinks::Replace);
     return true;
 }

@@ -3,45 +3,51 @@
 // so that a second one started on the same list cannot save over the first one's entries: it
 // says that the list is open elsewhere, and ends without touching the file.
 //
-// The lock is a QLockFile in the user's runtime directory, named after the list's host path, so
-// that it can be made even when the list's folder is missing or read-only. Only the lock of a
-// program that no longer runs is taken over, however old a live one's is.
+// The lock is a kernel lock (TFileLock) on the lock file beside the file a save of the list
+// replaces, its symbolic links followed: ".ruvo.dat.lock" for the usual list. Every way of
+// naming that file (a link, a bind mount, a drive named through a link) meets the same lock, and
+// it goes with the program however the program ends. The lock file is made with the list's
+// permission bits, owner and group, so that whoever may save the list may lock it; it stays.
 
-#include <QLockFile>
+#include "platform/files/FileIdentity.h"
+#include "platform/files/TFileLock.h"
+
 #include <QString>
 
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 class TListLock {
 public:
-    // Tries to take the lock of the list file. When no lock can be made at all (there is no
-    // runtime directory, or no host path for the list), the program runs on without one.
+    // Tries to take the lock of the list file. When no lock can be had at all (no folder for the
+    // list yet, a read-only one, a file system without locks), the program runs on without one.
     TListLock();
 
-    bool Held() const { return FLock && FLock->isLocked(); }
+    bool Held() const { return FLock && FLock->State() == TFileLock::TState::Held; }
     // Whether another running program holds the lock; then this one does not.
-    bool HeldElsewhere() const { return FHeldElsewhere; }
+    bool HeldElsewhere() const { return FLock && FLock->State() == TFileLock::TState::HeldElsewhere; }
+    // Why there is no lock, when neither holds it: a line for the user.
+    const std::string& WhyUnlocked() const { return FWhy; }
+    // Which file the lock file is, held here or elsewhere: every program on the same list finds
+    // the same one.
+    std::optional<TFileId> LockFile() const;
     // The socket the program holding the lock listens on for a second start (OpenWindow.h).
     std::optional<QString> OpenWindowSocket() const;
 
 private:
-    std::unique_ptr<QLockFile> FLock;
-    bool FHeldElsewhere = false;
+    std::unique_ptr<TFileLock> FLock;
+    std::string FWhy;
 };
-
-// The lock file of the list at that host path: "phonelist-<hash>.lock" in the user's runtime
-// directory, the hash that of the path with its symbolic links resolved, so that two ways of
-// naming one list give one lock. Nothing when there is no runtime directory.
-std::optional<QString> ListLockFileName(const QString& listHostPath);
 
 // How long a second start waits for the open window's answer.
 inline constexpr std::chrono::milliseconds OpenWindowAnswerWait{1000};
 
 // Opens the list for this program's run, at start-up before the window: takes the lock and,
-// while holding it, removes what interrupted saves of the list and of its backup left. False
-// when another window has the list open, after saying so on standard error and asking that
-// window to come to the front; when it does not answer that it is, in the standard error box as
-// well. The program then ends with ExitListInUse (CommandLine.h).
+// while holding it, removes what interrupted saves of the list and of its backup left. Without a
+// lock, says why in one line on standard error and runs on. False when another window has the
+// list open, after saying so on standard error and asking that window to come to the front;
+// when it does not answer that it is, in the standard error box as well. The program then ends
+// with ExitListInUse (CommandLine.h).
 bool OpenListAlone(TListLock& lock);

@@ -54,15 +54,15 @@ bool IsToken(const QByteArray& token)
 
 } // namespace
 
-std::optional<QString> OpenWindowSocketPath(dev_t device, ino_t inode)
+std::optional<QString> OpenWindowSocketPath(const TFileId& lockFile)
 {
     const std::optional<QString> folder = OwnRuntimeFolder();
     if (!folder)
         return std::nullopt;
     return QStringLiteral("%1/phonelist-%2-%3.socket")
         .arg(*folder)
-        .arg(static_cast<qulonglong>(device))
-        .arg(static_cast<qulonglong>(inode));
+        .arg(static_cast<qulonglong>(lockFile.Device))
+        .arg(static_cast<qulonglong>(lockFile.Inode));
 }
 
 TOpenWindowServer::TOpenWindowServer(const QString& socketPath, std::function<bool()> bringToFront)

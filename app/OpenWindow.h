@@ -9,6 +9,8 @@
 // second start shows its box as it would without a first to ask. The first answers only a peer
 // of its own user.
 
+#include "platform/files/FileIdentity.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -16,13 +18,12 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-#include <sys/types.h>
 
 class QLocalServer;
 
-// The socket of the list whose lock file has that device and inode; nothing when the user has
-// no runtime folder of their own.
-std::optional<QString> OpenWindowSocketPath(dev_t device, ino_t inode);
+// The socket of the list whose lock file is that file; nothing when the user has no runtime
+// folder of their own.
+std::optional<QString> OpenWindowSocketPath(const TFileId& lockFile);
 
 // The first program's side: listens on the socket for its whole life. bringToFront puts the
 // window in front and says whether it could (on Wayland only with the asker's activation token,

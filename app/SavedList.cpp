@@ -1,27 +1,33 @@
 #include "app/SavedList.h"
 
 #include "app/ListFile.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/errors/Messages.h"
 #include "platform/files/FileCopy.h"
-#include "platform/files/FileKind.h"
+#include "platform/files/FileMove.h"
 
 void TSavedList::Load(TStrings& items)
 {
-    LoadFile(FileKind(ListFilePath), items);
+    LoadFile(FileIdentity(ListFilePath), items);
 }
 
 void TSavedList::LoadAtStartUp(TStrings& items)
 {
-    if (const TFileKind kind = FileKind(ListFilePath); kind != TFileKind::Missing)
-        LoadFile(kind, items);
+    const TFileIdentity file = FileIdentity(ListFilePath);
+    if (file.Kind == TFileKind::Missing)
+        FKnown = file;
+    else
+        LoadFile(file, items);
 }
 
-void TSavedList::LoadFile(TFileKind kind, TStrings& items)
+void TSavedList::LoadFile(const TFileIdentity& file, TStrings& items)
 {
     // Set before the load, so that it stays set when the load fails.
-    if (kind == TFileKind::Regular)
-        FKeepBeforeSaving = true;
-    ReadListFile(items, ListFilePath);
-    FKeepBeforeSaving = false;
+    if (file.Kind == TFileKind::Regular)
+        FKeepBeforeSaving = TKeptBecause::LoadFailed;
+    const TListFileRead read = ReadListFile(items, ListFilePath);
+    FKeepBeforeSaving = read.LeftSomethingOut ? std::optional(TKeptBecause::LoadLeftOut) : std::nullopt;
+    FKnown = read.File;
     FUnsaved = false;
 }
 
@@ -31,14 +37,16 @@ void TSavedList::Save(const TStrings& items)
     FUnsaved = true;
     // Only a regular file is kept: anything else the save itself refuses to replace, and a file
     // that has gone holds nothing left to keep.
-    if (FKeepBeforeSaving && FileKind(ListFilePath) == TFileKind::Regular) {
-        CopyFile(ListFilePath, ListBackupPath);
-        FKeepBeforeSaving = false;
+    const TFileIdentity onDisk = FileIdentity(ListFilePath);
+    if (onDisk.Kind == TFileKind::Regular && (FKeepBeforeSaving || onDisk != FKnown)) {
+        const TKeptBecause because = FKeepBeforeSaving.value_or(TKeptBecause::ChangedOutside);
+        FKnown = KeepBackup();
+        FKeepBeforeSaving.reset();
         if (FOnBackupKept)
-            FOnBackupKept(TKeptBecause::LoadFailed, ListBackupPath);
+            FOnBackupKept(because, ListBackupPath);
     }
-    WriteListFile(items, ListFilePath);
-    FKeepBeforeSaving = false;
+    FKnown = WriteListFile(items, ListFilePath);
+    FKeepBeforeSaving.reset();
     FUnsaved = false;
 }
 
@@ -50,4 +58,16 @@ bool TSavedList::CanClose() const
     if (FOnCloseUnsaved)
         FOnCloseUnsaved(close);
     return close;
+}
+
+TFileIdentity KeepBackup()
+{
+    const auto cannotCreate = [] { return EFCreateError(FmtLoadStr(SFCreateError, ListBackupPath)); };
+    for (int n = ListOlderBackups - 1; n >= 1; --n) {
+        if (!MoveFile(ListOlderBackupPath(n), ListOlderBackupPath(n + 1)))
+            throw cannotCreate();
+    }
+    if (!MoveFile(ListBackupPath, ListOlderBackupPath(1)))
+        throw cannotCreate();
+    return CopyFile(ListFilePath, ListBackupPath);
 }

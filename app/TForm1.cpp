@@ -14,6 +14,12 @@ std::string KeptMessage(TKeptBecause because, const std::string& backup)
     switch (because) {
     case TKeptBecause::LoadFailed:
         return "The list that could not be read is kept as " + backup + ".";
+    case TKeptBecause::LoadLeftOut:
+        return std::string(ListFilePath) + " held more than the list could show; the file as it was is kept as " +
+            backup + ".";
+    case TKeptBecause::ChangedOutside:
+        return std::string(ListFilePath) + " was changed outside the phone list; that version is kept as " + backup +
+            ".";
     }
     return {};
 }

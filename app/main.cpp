@@ -25,7 +25,10 @@ int PrintListFolder()
 {
     const std::optional<QString> folder = DosPathToHost(ListFolderPath);
     if (!folder) {
-        std::fprintf(stderr, "%s: there is no folder for the list: set %s or HOME\n", ProgramName, DriveCVariable);
+        if (const char* variable = FindDriveC().NotAFileName)
+            std::fprintf(stderr, "%s: %s is not a file name in this system's encoding\n", ProgramName, variable);
+        else
+            std::fprintf(stderr, "%s: there is no folder for the list: set %s or HOME\n", ProgramName, DriveCVariable);
         return ExitNoWindow;
     }
     std::printf("%s\n", QFile::encodeName(*folder).constData());

@@ -14,17 +14,17 @@ constexpr std::size_t BufferSize = 4096;
 
 } // namespace
 
-void CopyFile(const std::string& from, const std::string& to)
+TFileIdentity CopyFile(const std::string& from, const std::string& to)
 {
     // Whatever step fails, the copy is what was not made.
     try {
         TFileStream source(from);
-        TSaveFileStream copy(to);
-        copy.SetPermissions(source.Permissions());
+        TSaveFileStream copy(to, TSaveLinks::Replace, source.Attributes());
         std::array<char, BufferSize> buffer;
         while (const std::size_t count = source.Read(buffer.data(), buffer.size()))
             copy.WriteBuffer(buffer.data(), count);
         copy.Commit();
+        return source.Identity();
     } catch (const EStreamError&) {
         throw EFCreateError(FmtLoadStr(SFCreateError, to));
     }

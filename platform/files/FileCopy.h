@@ -1,10 +1,14 @@
 #pragma once
 // A copy of a file, made as a save is made.
 
+#include "platform/files/FileIdentity.h"
+
 #include <string>
 
 // Copies the regular file named by the DOS path from to the one named by to, replacing to as a
-// whole (TSaveFileStream); the copy has from's permission bits. When any step fails, on either
-// side, the error is EFCreateError "Cannot create file <to>", and to is as it was unless only
-// making its new name durable failed.
-void CopyFile(const std::string& from, const std::string& to);
+// whole and as a name (TSaveFileStream, TSaveLinks::Replace: a symbolic link named to is
+// replaced, never followed); the copy has from's permission bits, owner and group as far as
+// GiveAttributes may give them. Returns from as it was when the copy opened it. When any step
+// fails, on either side, the error is EFCreateError "Cannot create file <to>", and to is as it
+// was unless only making its new name durable failed.
+TFileIdentity CopyFile(const std::string& from, const std::string& to);

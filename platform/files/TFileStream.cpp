@@ -33,7 +33,8 @@ TFileStream::TFileStream(const std::string& fileName)
         ::close(FHandle);
         throw cannotOpen();
     }
-    FPermissions = status.st_mode & 0777;
+    FIdentity = IdentityOf(status);
+    FAttributes = AttributesOf(status);
 }
 
 TFileStream::~TFileStream()

@@ -1,6 +1,8 @@
 #pragma once
 // A regular file opened for reading, closed when the stream goes.
 
+#include "platform/files/FileIdentity.h"
+
 #include <cstddef>
 #include <string>
 
@@ -19,10 +21,12 @@ public:
     // the end of the file. EReadError "Stream read error" when the file cannot be read.
     std::size_t Read(char* buffer, std::size_t count);
 
-    // The file's permission bits (rwx for owner, group and others) when it was opened.
-    unsigned Permissions() const { return FPermissions; }
+    // The file as it was when it was opened: which file, its size and time, and its attributes.
+    const TFileIdentity& Identity() const { return FIdentity; }
+    const TFileAttributes& Attributes() const { return FAttributes; }
 
 private:
     int FHandle = -1;
-    unsigned FPermissions = 0;
+    TFileIdentity FIdentity;
+    TFileAttributes FAttributes;
 };

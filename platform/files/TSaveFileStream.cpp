@@ -59,13 +59,6 @@ std::optional<QByteArray> FollowLinks(QByteArray path)
     return std::nullopt;
 }
 
-// The host path a save of the file named by its DOS path replaces, or nothing.
-std::optional<QByteArray> SaveTarget(const std::string& fileName)
-{
-    const std::optional<QString> host = DosPathToHost(fileName);
-    return host ? FollowLinks(QFile::encodeName(*host)) : std::nullopt;
-}
-
 QByteArray NewFileName(const QByteArray& target)
 {
     QByteArray name = FolderOf(target) + "/." + NameOf(target) + NameMark;
@@ -86,23 +79,41 @@ bool SyncFolder(const QByteArray& folder)
 
 } // namespace
 
-TSaveFileStream::TSaveFileStream(const std::string& fileName)
+std::optional<QByteArray> SavedHostPath(const std::string& fileName, TSaveLinks links)
+{
+    const std::optional<QString> host = DosPathToHost(fileName);
+    if (!host)
+        return std::nullopt;
+    const QByteArray path = QFile::encodeName(*host);
+    return links == TSaveLinks::Follow ? FollowLinks(path) : std::optional(path);
+}
+
+TSaveFileStream::TSaveFileStream(const std::string& fileName, TSaveLinks links,
+                                 const std::optional<TFileAttributes>& attributes)
 {
     const auto cannotCreate = [&] { return EFCreateError(FmtLoadStr(SFCreateError, fileName)); };
-    const std::optional<QByteArray> target = SaveTarget(fileName);
+    const std::optional<QByteArray> target = SavedHostPath(fileName, links);
     if (!target)
         throw cannotCreate();
     FTarget = *target;
     struct stat old {};
-    const bool replacing = ::stat(FTarget.constData(), &old) == 0;
-    // Only a regular file that may be written is replaced, and only a name that is not there is
-    // made; anything else (a FIFO, a device, what cannot be looked at) is left as it is.
-    const bool allowed = replacing ? S_ISREG(old.st_mode) && ::access(FTarget.constData(), W_OK) == 0 : errno == ENOENT;
+    const bool there = ::lstat(FTarget.constData(), &old) == 0;
+    // Only a regular file that may be written is replaced (or a link, replaced as a name), and
+    // only a name that is not there is made; anything else (a FIFO, a device, what cannot be
+    // looked at) is left as it is.
+    const bool regular = there && S_ISREG(old.st_mode);
+    const bool allowed = regular ? ::access(FTarget.constData(), W_OK) == 0
+        : there                  ? links == TSaveLinks::Replace && S_ISLNK(old.st_mode)
+                                 : errno == ENOENT;
     if (!allowed)
         throw cannotCreate();
+    const std::optional<TFileAttributes> given = attributes ? attributes
+        : regular                                           ? std::optional(AttributesOf(old))
+                                                            : std::nullopt;
 
-    // A new file gets the umask's bits; a replacing one is private until it has the old one's.
-    const mode_t permissions = replacing ? 0600 : 0666;
+    // A new file without attributes to give gets the umask's bits; one with them is private
+    // until it has them.
+    const mode_t permissions = given ? 0600 : 0666;
     FHandle = ::open(FolderOf(FTarget).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
     if (FHandle < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // A file system without unnamed files: the new file has its own name from the start.
@@ -117,7 +128,7 @@ TSaveFileStream::TSaveFileStream(const std::string& fileName)
     }
     if (FHandle < 0)
         throw cannotCreate();
-    if (replacing && ::fchmod(FHandle, old.st_mode & 07777) != 0) {
+    if (given && !GiveAttributes(FHandle, *given)) {
         Discard();
         throw cannotCreate();
     }
@@ -141,22 +152,18 @@ void TSaveFileStream::WriteBuffer(const char* buffer, std::size_t count)
     }
 }
 
-void TSaveFileStream::SetPermissions(unsigned permissions)
-{
-    if (::fchmod(FHandle, permissions) != 0)
-        Fail();
-}
-
 void TSaveFileStream::Commit()
 {
     // Durable before it takes the old one's name, so that the name never leads to a file that is
     // not whole.
-    if (::fsync(FHandle) != 0 || (FTemporary.isEmpty() && !NameNewFile()))
+    struct stat written {};
+    if (::fsync(FHandle) != 0 || ::fstat(FHandle, &written) != 0 || (FTemporary.isEmpty() && !NameNewFile()))
         Fail();
     const int handle = std::exchange(FHandle, -1);
     if (::close(handle) != 0 || ::rename(FTemporary.constData(), FTarget.constData()) != 0)
         Fail();
     FTemporary.clear();
+    FWritten = IdentityOf(written);
     if (!SyncFolder(FolderOf(FTarget)))
         throw EWriteError(SWriteError);
 }
@@ -191,9 +198,9 @@ void TSaveFileStream::Fail()
     throw EWriteError(SWriteError);
 }
 
-void RemoveInterruptedSaves(const std::string& fileName)
+void RemoveInterruptedSaves(const std::string& fileName, TSaveLinks links)
 {
-    const std::optional<QByteArray> target = SaveTarget(fileName);
+    const std::optional<QByteArray> target = SavedHostPath(fileName, links);
     if (!target)
         return;
     const QRegularExpression leftover(QRegularExpression::anchoredPattern(

@@ -7,21 +7,37 @@
 // before): RemoveInterruptedSaves removes what such a save left.
 //
 // Only a regular file, or a name that is not there yet, is replaced. A symbolic link is followed
-// and the file it leads to is replaced, in that file's folder. A replaced file keeps its
-// permission bits; a new one gets the umask's.
+// and the file it leads to is replaced, in that file's folder; or, where the caller says so, the
+// link itself is replaced as a name, and what it leads to is never touched.
+//
+// A replaced file's permission bits, owner and group go to the new file (as far as
+// GiveAttributes may give them), or those the caller gives; a new file without any gets the
+// umask's bits. The new file has them before its first byte is written, and until then only
+// this process's user may open it.
+
+#include "platform/files/FileIdentity.h"
 
 #include <QByteArray>
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+// What a save does with a symbolic link where the file is.
+enum class TSaveLinks {
+    Follow,  // replaces the file the link leads to; the link stays
+    Replace, // replaces the link itself as a name
+};
 
 class TSaveFileStream {
 public:
     // Creates the new file for the file named by its DOS path. EFCreateError "Cannot create file
     // <fileName>" when it cannot: no path on a mapped drive, a missing or read-only folder, a
     // read-only file, or a folder, FIFO, device or anything else but a regular file of that name
-    // (which is left as it is, and never opened).
-    explicit TSaveFileStream(const std::string& fileName);
+    // (which is left as it is, and never opened), or the attributes cannot be given. attributes,
+    // when given, take the place of the replaced file's.
+    explicit TSaveFileStream(const std::string& fileName, TSaveLinks links = TSaveLinks::Follow,
+                             const std::optional<TFileAttributes>& attributes = std::nullopt);
     ~TSaveFileStream();
     TSaveFileStream(const TSaveFileStream&) = delete;
     TSaveFileStream& operator=(const TSaveFileStream&) = delete;
@@ -29,14 +45,12 @@ public:
     // Writes count bytes; EWriteError "Stream write error" when fewer were written.
     void WriteBuffer(const char* buffer, std::size_t count);
 
-    // Gives the new file these permission bits in place of the ones it would get; EWriteError
-    // "Stream write error" when it cannot.
-    void SetPermissions(unsigned permissions);
-
     // Makes the file durable, puts it in the old one's place and makes the new name durable in
     // the folder where the replacement happened. EWriteError "Stream write error" when any step
     // fails; the old file is then still in place unless the failure came after the replacement.
     void Commit();
+    // The file as Commit left it in place: which file, its size and its time.
+    const TFileIdentity& Written() const { return FWritten; }
 
 private:
     // Gives the new file a name of its own beside the one it replaces; false when it cannot.
@@ -48,10 +62,15 @@ private:
     QByteArray FTarget;    // the host path replaced, symbolic links followed
     QByteArray FTemporary; // the new file's own name while it has one
     int FHandle = -1;
+    TFileIdentity FWritten;
 };
+
+// The host path that a save of the file named by its DOS path replaces: its symbolic links
+// followed, or not, as a save with links does. Nothing when a save could not be made.
+std::optional<QByteArray> SavedHostPath(const std::string& fileName, TSaveLinks links = TSaveLinks::Follow);
 
 // Removes what saves of the file named by its DOS path left when their process ended before they
 // were done: regular files under the name a save gives its new file for a moment, which no person
 // would choose, and nothing else. Call it only while no save of that file can be under way, in
-// this process or another.
-void RemoveInterruptedSaves(const std::string& fileName);
+// this process or another; links as the saves had it.
+void RemoveInterruptedSaves(const std::string& fileName, TSaveLinks links = TSaveLinks::Follow);

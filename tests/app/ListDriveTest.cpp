@@ -30,11 +30,15 @@ TEST(ListDrive, AVariableThatIsNoFileNameGivesNoDriveC)
     environment.Set("XDG_DATA_HOME", nullptr);
     environment.Set("PHONELIST_DRIVE_C", "/srv/caf\xe9");
     EXPECT_EQ(DriveCDirectory(), std::nullopt);
+    EXPECT_STREQ(FindDriveC().NotAFileName, "PHONELIST_DRIVE_C");
     environment.Set("PHONELIST_DRIVE_C", "/srv/caf\xc3\xa9");
     EXPECT_EQ(DriveCDirectory(), QString::fromUtf8("/srv/caf\xc3\xa9"));
+    EXPECT_EQ(FindDriveC().NotAFileName, nullptr);
     environment.Set("PHONELIST_DRIVE_C", nullptr);
     environment.Set("HOME", "/home/j\xfcrgen");
     EXPECT_EQ(DriveCDirectory(), std::nullopt);
+    EXPECT_STREQ(FindDriveC().NotAFileName, "HOME");
     environment.Set("XDG_DATA_HOME", "/data/\xff");
     EXPECT_EQ(DriveCDirectory(), std::nullopt);
+    EXPECT_STREQ(FindDriveC().NotAFileName, "XDG_DATA_HOME");
 }

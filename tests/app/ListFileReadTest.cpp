@@ -14,18 +14,26 @@ namespace {
 
 using TextList = std::vector<std::string>;
 
-// A file's bytes with the items they read as.
+// A file's bytes with the items they read as, and whether some of the bytes are in no item.
 struct Content {
     std::string Bytes;
     TextList Items;
+    bool LeftOut = false;
 
     Content operator+(const Content& more) const
     {
         TextList items = Items;
         items.insert(items.end(), more.Items.begin(), more.Items.end());
-        return {Bytes + more.Bytes, items};
+        return {Bytes + more.Bytes, items, LeftOut || more.LeftOut};
     }
 };
+
+// The content, read with some of it left out.
+Content LeftOut(Content content)
+{
+    content.LeftOut = true;
+    return content;
+}
 
 // Short LF-ended lines of exactly size bytes in all.
 Content Lines(std::size_t size)
@@ -42,7 +50,7 @@ Content Lines(std::size_t size)
 
 Content Raw(const std::string& bytes, TextList items = {})
 {
-    return {bytes, std::move(items)};
+    return {bytes, std::move(items), false};
 }
 
 // Lines of the same text, each ended by end.
@@ -92,8 +100,9 @@ TEST_P(ReadListFileTest, ReadsTheLinesOrFailsChangingNothing)
     Fill(items, Before);
     std::string error;
     const std::type_info* errorClass = nullptr;
+    std::optional<TListFileRead> read;
     try {
-        ReadListFile(items, ListFilePath);
+        read = ReadListFile(items, ListFilePath);
     } catch (const Exception& raised) {
         error = raised.Message();
         errorClass = &typeid(raised);
@@ -103,6 +112,10 @@ TEST_P(ReadListFileTest, ReadsTheLinesOrFailsChangingNothing)
         EXPECT_TRUE(errorClass && *errorClass == *c.ErrorClass) << (errorClass ? errorClass->name() : "none");
     }
     EXPECT_EQ(Texts(items), c.Error ? Before : c.File->Items);
+    if (read) {
+        EXPECT_EQ(read->LeftSomethingOut, c.File->LeftOut);
+        EXPECT_EQ(read->File, FileIdentity(ListFilePath)) << "the file as it was read";
+    }
     EXPECT_EQ(ReadBytes(host), c.File ? std::optional(c.File->Bytes) : std::nullopt);
 }
 
@@ -114,42 +127,53 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LoneCrLoneLfEmptyLineAndNoFinalLineEnd", Raw("a\rb\nc\r\n\r\nd", {"a", "b", "c", "", "d"})},
         ReadCase{"ControlCharactersAndHighBytesBelongToTheText", Raw("\t\x01\x7f\x80\xff\r\n", {"\t\x01\x7f\x80\xff"})},
         ReadCase{"LinesOf255And256AndMoreKeep255",
-                 Raw(Long(255) + "\r\n" + Long(256, 'y') + "\r\n" + Long(300, 'z') + "\nnext",
-                     {Long(255), Long(255, 'y'), Long(255, 'z'), "next"})},
+                 LeftOut(Raw(Long(255) + "\r\n" + Long(256, 'y') + "\r\n" + Long(300, 'z') + "\nnext",
+                             {Long(255), Long(255, 'y'), Long(255, 'z'), "next"}))},
         ReadCase{"CtrlZAtStart",
-                 Raw("\x1A"
-                     "a\r\n")},
-        ReadCase{"ZeroAtStart", Raw(std::string("\0a\r\n", 4))},
+                 LeftOut(Raw("\x1A"
+                             "a\r\n"))},
+        ReadCase{"ZeroAtStart", LeftOut(Raw(std::string("\0a\r\n", 4)))},
         ReadCase{"CtrlZInTheMiddle",
-                 Raw("a\r\nb\x1A"
-                     "c\r\nd",
-                     {"a", "b"})},
-        ReadCase{"ZeroInTheMiddle", Raw(std::string("a\r\nb\0c\r\nd", 9), {"a", "b"})},
+                 LeftOut(Raw("a\r\nb\x1A"
+                             "c\r\nd",
+                             {"a", "b"}))},
+        ReadCase{"ZeroInTheMiddle", LeftOut(Raw(std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}))},
         ReadCase{"CtrlZAt4095",
-                 Lines(4090) +
-                     Raw("abcde\x1A"
-                         "after\r\n",
-                         {"abcde"})},
-        ReadCase{"ZeroAt4095", Lines(4090) + Raw(std::string("abcde\0after\r\n", 13), {"abcde"})},
+                 LeftOut(Lines(4090) +
+                         Raw("abcde\x1A"
+                             "after\r\n",
+                             {"abcde"}))},
+        ReadCase{"ZeroAt4095", LeftOut(Lines(4090) + Raw(std::string("abcde\0after\r\n", 13), {"abcde"}))},
         ReadCase{"CtrlZAt4096",
-                 Lines(4091) +
-                     Raw("abcde\x1A"
-                         "after\r\n",
-                         {"abcde"})},
-        ReadCase{"ZeroAt4096", Lines(4091) + Raw(std::string("abcde\0after\r\n", 13), {"abcde"})},
-        ReadCase{"CtrlZEndsTheDataBeforeALongLine", Raw("a\x1A" + Long(5000), {"a"})},
+                 LeftOut(Lines(4091) +
+                         Raw("abcde\x1A"
+                             "after\r\n",
+                             {"abcde"}))},
+        ReadCase{"ZeroAt4096", LeftOut(Lines(4091) + Raw(std::string("abcde\0after\r\n", 13), {"abcde"}))},
+        ReadCase{"CtrlZEndsTheDataBeforeALongLine", LeftOut(Raw("a\x1A" + Long(5000), {"a"}))},
         ReadCase{"CrAt4095LfAt4096StayOneLineEnd", Lines(4090) + Raw("abcde\r\nnext\r\n", {"abcde", "next"})},
         ReadCase{"CrAt4095AtTheEndOfTheFile", Lines(4090) + Raw("abcde\r", {"abcde"})},
-        ReadCase{"LineFillingTheWindowWithItsLf", Raw(Long(4095) + "\n" + "next", {Long(255), "next"})},
-        ReadCase{"LineFillingTheWindowWithItsCr", Raw(Long(4095) + "\r" + "next", {Long(255), "next"})},
+        ReadCase{"LineFillingTheWindowWithItsLf", LeftOut(Raw(Long(4095) + "\n" + "next", {Long(255), "next"}))},
+        ReadCase{"LineFillingTheWindowWithItsCr", LeftOut(Raw(Long(4095) + "\r" + "next", {Long(255), "next"}))},
         ReadCase{"LineFillingTheWindowWithItsCrThenAnEmptyLine",
-                 Raw(Long(4095) + "\r\r" + "next", {Long(255), "", "next"})},
-        ReadCase{"LineFillingTheWindowWithItsCrAtTheEndOfTheFile", Raw(Long(4095) + "\r", {Long(255)})},
+                 LeftOut(Raw(Long(4095) + "\r\r" + "next", {Long(255), "", "next"}))},
+        ReadCase{"LineFillingTheWindowWithItsCrAtTheEndOfTheFile", LeftOut(Raw(Long(4095) + "\r", {Long(255)}))},
         ReadCase{"LineFillingTheWindowWithItsCrThenCtrlZ",
-                 Raw(Long(4095) +
-                         "\r\x1A"
-                         "\n",
-                     {Long(255)})},
+                 LeftOut(Raw(Long(4095) +
+                                 "\r\x1A"
+                                 "\n",
+                             {Long(255)}))},
+        ReadCase{"FinalCtrlZLeavesNothingOut",
+                 Raw("a\r\nb\r\n"
+                     "\x1A",
+                     {"a", "b"})},
+        ReadCase{"FinalCtrlZAt4095LeavesNothingOut", Lines(4095) + Raw("\x1A")},
+        ReadCase{"CtrlZAt4095ThenOneByte",
+                 Lines(4095) +
+                     LeftOut(Raw("\x1A"
+                                 "x"))},
+        ReadCase{"TwoFinalCtrlZs", LeftOut(Raw("a\r\n\x1A\x1A", {"a"}))},
+        ReadCase{"FinalZero", LeftOut(Raw(std::string("a\r\n\0", 4), {"a"}))},
         ReadCase{"CrOnlyFileOver4096Bytes", Repeated(600, "entry 0123", "\r")},
         ReadCase{"LineOver4096Bytes", Lines(100) + Raw(Long(5000) + "\r\nafter"), "Line too long",
                  &typeid(EStreamError)},

@@ -51,7 +51,7 @@ protected:
 TEST_F(OpenWindow, TheSocketIsOnlyInTheUsersOwnRuntimeFolder)
 {
     const std::string folder = QFile::encodeName(FRuntime.path()).toStdString();
-    EXPECT_EQ(OpenWindowSocketPath(2049, 77), FRuntime.path() + "/phonelist-2049-77.socket");
+    EXPECT_EQ(OpenWindowSocketPath({2049, 77}), FRuntime.path() + "/phonelist-2049-77.socket");
 
     const std::string link = folder + "-link";
     ASSERT_EQ(::symlink(folder.c_str(), link.c_str()), 0);
@@ -68,14 +68,14 @@ TEST_F(OpenWindow, TheSocketIsOnlyInTheUsersOwnRuntimeFolder)
         SCOPED_TRACE(name);
         ::chmod(folder.c_str(), mode);
         FEnvironment.Set("XDG_RUNTIME_DIR", value ? value->c_str() : nullptr);
-        EXPECT_EQ(OpenWindowSocketPath(2049, 77), std::nullopt);
+        EXPECT_EQ(OpenWindowSocketPath({2049, 77}), std::nullopt);
     }
     ::unlink(link.c_str());
     ::chmod(folder.c_str(), 0700);
     if (::geteuid() == 0) {
         ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
         FEnvironment.Set("XDG_RUNTIME_DIR", folder.c_str());
-        EXPECT_EQ(OpenWindowSocketPath(2049, 77), std::nullopt) << "another user's folder";
+        EXPECT_EQ(OpenWindowSocketPath({2049, 77}), std::nullopt) << "another user's folder";
     }
 }
 
@@ -83,7 +83,7 @@ TEST_F(OpenWindow, TheSocketIsOnlyInTheUsersOwnRuntimeFolder)
 // program that ended left behind, the second hears nothing and shows its box.
 TEST_F(OpenWindow, TheSecondHearsWhetherTheFirstsWindowIsInFront)
 {
-    const QString socket = *OpenWindowSocketPath(1, 2);
+    const QString socket = *OpenWindowSocketPath({1, 2});
     EXPECT_FALSE(Ask(socket)) << "nobody listens";
 
     for (const bool inFront : {true, false}) {
@@ -114,7 +114,7 @@ TEST_F(OpenWindow, TheSecondHearsWhetherTheFirstsWindowIsInFront)
 // let a program activate its window.
 TEST_F(OpenWindow, TheAskersActivationTokenReachesTheFirst)
 {
-    const QString socket = *OpenWindowSocketPath(1, 3);
+    const QString socket = *OpenWindowSocketPath({1, 3});
     QByteArray seen;
     TOpenWindowServer first(socket, [&] {
         seen = qgetenv("XDG_ACTIVATION_TOKEN");

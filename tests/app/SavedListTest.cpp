@@ -4,7 +4,13 @@
 
 #include "tests/app/ProgramFixture.h"
 
+#include <QTemporaryDir>
+
+#include <cstdio>
 #include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -160,4 +166,210 @@ TEST_F(SavedList, YesClosesAndALoadAfterTheFailedSaveAsksNothing)
     FForm->Close();
     EXPECT_EQ(FBoxes.size(), boxes);
     EXPECT_FALSE(FForm->Handle()->isVisible());
+}
+
+namespace {
+
+constexpr char ChangedOutsideBox[] =
+    "c:\\tolmar\\ruvo.dat was changed outside the phone list; that version is kept as c:\\tolmar\\ruvo.bak.";
+constexpr char LeftOutBox[] =
+    "c:\\tolmar\\ruvo.dat held more than the list could show; the file as it was is kept as c:\\tolmar\\ruvo.bak.";
+
+struct OutsideChange {
+    const char* Name;
+    bool ListAtStart;                            // a list file is there when the program starts
+    void (*Change)(const std::string& hostPath); // what another program does to it then
+    bool Kept;                                   // the next add keeps the file on disk first
+};
+
+void PrintTo(const OutsideChange& change, std::ostream* out)
+{
+    *out << change.Name;
+}
+
+class ChangedOutside : public SavedList, public testing::WithParamInterface<OutsideChange> {};
+
+} // namespace
+
+// A list file that another program changed, replaced or made while the window was open is kept
+// as it is on disk before the next add replaces it, and the box says so; once kept, the saves
+// after it are saves as before. One deleted in the meantime is simply saved anew.
+TEST_P(ChangedOutside, TheNextAddKeepsWhatIsOnDiskFirst)
+{
+    const OutsideChange& change = GetParam();
+    std::vector<std::string> shown;
+    if (change.ListAtStart) {
+        shown = {"alpha", "beta"};
+        WriteListFileBytes(ListFileOf(shown));
+    }
+    Start();
+    change.Change(ListFileHostPath());
+    const std::optional<std::string> outside = ListFileBytes();
+
+    Add("delta");
+    shown.push_back("delta");
+    EXPECT_EQ(ListFileBytes(), ListFileOf(shown));
+    if (!change.Kept) {
+        EXPECT_TRUE(FBoxes.empty());
+        EXPECT_FALSE(BackupBytes());
+        return;
+    }
+    ASSERT_EQ(BoxTexts(), std::vector<QString>{ChangedOutsideBox});
+    EXPECT_EQ(FBoxes.back().Icon, QMessageBox::Information);
+    EXPECT_EQ(BackupBytes(), outside) << "the outside version, byte for byte";
+
+    Add("epsilon");
+    shown.push_back("epsilon");
+    EXPECT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(BackupBytes(), outside);
+    EXPECT_EQ(ListFileBytes(), ListFileOf(shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedOutside,
+    testing::Values(
+        OutsideChange{"ALineAppended", true,
+                      [](const std::string& file) { WriteBytes(file, *ReadBytes(file) + "gamma\r\n"); }, true},
+        // As an editor saves: a new file renamed over the old one, of the same size.
+        OutsideChange{"RewrittenAsAnEditorDoes", true,
+                      [](const std::string& file) {
+                          WriteBytes(file + ".new", ListFileOf({"alpha", "bet4"}));
+                          ASSERT_EQ(std::rename((file + ".new").c_str(), file.c_str()), 0);
+                      },
+                      true},
+        OutsideChange{"MadeWhereThereWasNone", false,
+                      [](const std::string& file) { WriteBytes(file, ListFileOf({"from elsewhere"})); }, true},
+        OutsideChange{"Deleted", true, [](const std::string& file) { std::filesystem::remove(file); }, false}),
+    [](const testing::TestParamInfo<OutsideChange>& info) { return std::string(info.param.Name); });
+
+// After a failed load the file is kept once, with the failed load's box, even when it was also
+// changed outside since.
+TEST_F(SavedList, AFailedLoadAndAnOutsideChangeKeepOneBackup)
+{
+    WriteListFileBytes(Unreadable);
+    Start();
+    WriteListFileBytes(Unreadable + "more\r\n");
+    Add("Anna 1");
+    EXPECT_EQ(BoxTexts(), (std::vector<QString>{"Line too long.", KeptBox}));
+    EXPECT_EQ(BackupBytes(), Unreadable + "more\r\n");
+    EXPECT_FALSE(ReadBytes(FDrive.HostPath("tolmar/ruvo.b01")));
+}
+
+namespace {
+
+struct PartlyRead {
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Shown; // what the load shows
+    bool Kept;                      // the next add keeps the file first
+};
+
+void PrintTo(const PartlyRead& list, std::ostream* out)
+{
+    *out << list.Name;
+}
+
+class LeftOut : public SavedList, public testing::WithParamInterface<PartlyRead> {};
+
+} // namespace
+
+// A load that had to leave some of the file out shows what it could and counts as a load, but
+// the next add keeps the file as it was first, and says so. A single Ctrl-Z at the end, as DOS
+// programs wrote it, leaves nothing out.
+TEST_P(LeftOut, TheNextAddKeepsTheWholeFileFirst)
+{
+    const PartlyRead& list = GetParam();
+    WriteListFileBytes(list.Bytes);
+    Start();
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_EQ(Entries(), list.Shown);
+
+    Add("delta");
+    std::vector<std::string> saved = list.Shown;
+    saved.push_back("delta");
+    EXPECT_EQ(ListFileBytes(), ListFileOf(saved));
+    if (list.Kept) {
+        EXPECT_EQ(BoxTexts(), std::vector<QString>{LeftOutBox});
+        EXPECT_EQ(BackupBytes(), list.Bytes);
+    } else {
+        EXPECT_TRUE(FBoxes.empty());
+        EXPECT_FALSE(BackupBytes());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, LeftOut,
+    testing::Values(PartlyRead{"AZeroByte", std::string("alpha\r\nbe\0ta\r\ngamma\r\n", 20), {"alpha", "be"}, true},
+                    PartlyRead{"ACtrlZInTheMiddle",
+                               "alpha\r\n\x1A"
+                               "beta\r\n",
+                               {"alpha"},
+                               true},
+                    PartlyRead{"ALineOf300Bytes",
+                               "alpha\r\n" + std::string(300, 'x') + "\r\n",
+                               {"alpha", std::string(255, 'x')},
+                               true},
+                    PartlyRead{"AFinalCtrlZ", "alpha\r\nbeta\r\n\x1A", {"alpha", "beta"}, false}),
+    [](const testing::TestParamInfo<PartlyRead>& info) { return std::string(info.param.Name); });
+
+// A ruvo.bak that is a symbolic link is moved on as a link, and the file it leads to, outside
+// the drive, is never written; the new backup is a file of its own.
+TEST_F(SavedList, ABackupThatIsALinkIsNeverFollowed)
+{
+    QTemporaryDir outside;
+    const std::string target = QFile::encodeName(outside.filePath("precious")).toStdString();
+    WriteBytes(target, "not a list");
+    ASSERT_EQ(symlink(target.c_str(), FDrive.HostPath("tolmar/ruvo.bak").c_str()), 0);
+    WriteListFileBytes(Unreadable);
+    Start();
+    Add("Anna 1");
+    EXPECT_EQ(BoxTexts().back(), KeptBox);
+    EXPECT_EQ(ReadBytes(target), "not a list");
+    EXPECT_FALSE(std::filesystem::is_symlink(FDrive.HostPath("tolmar/ruvo.bak")));
+    EXPECT_EQ(BackupBytes(), Unreadable);
+    EXPECT_EQ(std::filesystem::read_symlink(FDrive.HostPath("tolmar/ruvo.b01")), target);
+}
+
+// Each new backup moves the ones before it on by one name, ruvo.bak to ruvo.b01 and so on to
+// ruvo.b09; the nine latest older ones are kept, byte for byte.
+TEST_F(SavedList, ABackupMovesTheOlderOnesOnAndNineAreKept)
+{
+    Start();
+    const auto older = [this](int n) { return ReadBytes(FDrive.HostPath("tolmar/ruvo.b0" + std::to_string(n))); };
+    std::vector<std::string> outside;
+    for (int round = 0; round < 11; ++round) {
+        outside.push_back(ListFileOf({"outside " + std::to_string(round)}));
+        WriteListFileBytes(outside.back());
+        Add("Anna " + QString::number(round));
+        ASSERT_EQ(BackupBytes(), outside.back());
+        if (round == 1) {
+            EXPECT_EQ(older(1), outside[0]) << "the older backup is ruvo.b01";
+        }
+    }
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_EQ(older(n), outside[10 - n]) << "ruvo.b0" << n;
+    EXPECT_FALSE(ReadBytes(FDrive.HostPath("tolmar/ruvo.b10")));
+    EXPECT_EQ(FBoxes.size(), 11u);
+}
+
+// The backup has the list's permission bits from its start; a group and an owner of another
+// need root to give.
+TEST_F(SavedList, TheBackupHasTheListsModeOwnerAndGroup)
+{
+    WriteListFileBytes(Unreadable);
+    ASSERT_EQ(chmod(ListFileHostPath().c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(ListFileHostPath().c_str(), 4321, 4322), 0);
+    }
+    Start();
+    Add("Anna 1");
+    struct stat backup {};
+    ASSERT_EQ(lstat(FDrive.HostPath("tolmar/ruvo.bak").c_str(), &backup), 0);
+    EXPECT_TRUE(S_ISREG(backup.st_mode));
+    EXPECT_EQ(backup.st_mode & 07777, 0640u);
+    if (!root)
+        GTEST_SKIP() << "the owner and group of another need root";
+    EXPECT_EQ(backup.st_uid, 4321u);
+    EXPECT_EQ(backup.st_gid, 4322u);
 }

@@ -43,6 +43,12 @@ expect_status 0
 [[ $out == "$work/c/tolmar" && -z $err ]] || fail "printed: $out$err"
 [[ ! -e $work/c ]] || fail "the program made a folder"
 
+step="--list-folder with a drive that is no file name"
+PHONELIST_DRIVE_C=$work/$'caf\xe9' run "$phonelist" --list-folder
+expect_status 1
+[[ -z $out && $err == "phonelist: PHONELIST_DRIVE_C is not a file name in this system's encoding" ]] ||
+  fail "said: $err"
+
 # Each refusal: its exit code, nothing on standard output, and a first line that names it
 # followed by the usage.
 step="what the program does not take"

@@ -3,11 +3,21 @@
 # real X server (Xvfb), used as a person would through X input events.
 #
 #   - a list file that cannot be loaded is kept as ruvo.bak before the next add replaces it;
-#   - a second copy started on the same list is refused with exit code 3, however old the first
-#     copy's lock is (the first copy's window comes to the front), and the first copy saves on;
+#   - a second copy started on the same list is refused with exit code 3, also through a drive
+#     named by a symbolic link and through a bind mount of it (where the test may mount), with no
+#     runtime directory and a planted runtime-<user> folder of another owner in the temporary
+#     directory; the first copy saves on, and once it is killed the next start is not refused;
 #   - under a file size limit (ulimit -f) an add that grows the file over it is an error, not
 #     the end of the program, and the old list stays whole;
-#   - while the last save has failed, closing the window asks first: No keeps it, Yes closes.
+#   - while the last save has failed, closing the window asks first: No keeps it, Yes closes;
+#   - a list file changed outside between a load and an add (appended to, or replaced as an
+#     editor does) is kept as ruvo.bak first, the backup before it as ruvo.b01; one deleted is
+#     saved anew without a word;
+#   - a load that left something out (a zero byte, a Ctrl-Z in the middle, a line of 300 bytes)
+#     makes the next add keep the file first; a single final Ctrl-Z leaves nothing out;
+#   - a ruvo.bak that is a symbolic link to a file outside the drive leaves that file untouched;
+#   - a save keeps the list's owner and group: by root, and by a user of the list's group
+#     (where the test runs as root).
 #
 # Usage: run-list-kept.sh PHONELIST CLOSE-WINDOW
 set -euo pipefail
@@ -18,11 +28,15 @@ close_window=$2
 source "$(dirname "$0")/session.sh"
 start_xvfb
 
-# Drive C: with its tolmar folder, and a runtime directory of this test's own for the lock.
+# Drive C: with its tolmar folder. No runtime directory: the lock needs none, and Qt's fallback
+# folder runtime-<user> in the temporary directory is planted, by another owner where the test
+# may give it one.
 export PHONELIST_DRIVE_C=$work/c
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$work/c/tolmar"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset XDG_RUNTIME_DIR
+export TMPDIR=$work/tmp
+mkdir -p "$work/c/tolmar" "$TMPDIR/runtime-$(id -un)"
+chmod 777 "$TMPDIR/runtime-$(id -un)"
+if [[ $(id -u) -eq 0 ]]; then chown 65534:65534 "$TMPDIR/runtime-$(id -un)"; fi
 list=$work/c/tolmar/ruvo.dat
 backup=$work/c/tolmar/ruvo.bak
 
@@ -45,23 +59,43 @@ expect_list "Anna 1"
 cmp -s "$unreadable" "$backup" || fail "ruvo.bak does not hold the list that could not be read"
 
 step="a second copy on the same list"
+# Without a runtime folder of the user's own the first window cannot be asked to come to the
+# front: the second says so in its box as well as on standard error.
 start_other "$phonelist"
-expect_other_ended 3 # the first window came to the front; the sentence is on standard error
+answer_box phonelist Return # ... is already open in another phone list window.
+expect_other_ended 3
 grep -qF 'is already open in another phone list window.' "$work/other.log" ||
   fail "the second copy said: $(cat "$work/other.log")"
 expect_unchanged_list "Anna 1"
 
-step="a second copy on the same list, the first one's lock an hour old"
-lock=("$XDG_RUNTIME_DIR"/phonelist-*.lock)
-[[ -f ${lock[0]} ]] || fail "no lock file in the runtime directory"
-touch -d '1 hour ago' "${lock[0]}"
-start_other "$phonelist"
+step="a second copy on the same list through a drive named by a symbolic link"
+[[ -f $work/c/tolmar/.ruvo.dat.lock ]] || fail "no lock file beside the list"
+ln -s "$work/c" "$work/c-link"
+PHONELIST_DRIVE_C=$work/c-link start_other "$phonelist"
+answer_box phonelist Return
 expect_other_ended 3
+
+step="a second copy on the same list through a bind mount of the drive"
+mkdir "$work/c-bound"
+if unshare -m true 2>/dev/null; then
+  start_other unshare -m --propagation private \
+    bash -c 'mount --bind "$1" "$2" && PHONELIST_DRIVE_C=$2 exec "$3"' bind "$work/c" "$work/c-bound" "$phonelist"
+  answer_box phonelist Return
+  expect_other_ended 3
+else
+  echo "skipped: a second copy through a bind mount (cannot mount here; this needs root)"
+fi
 
 step="the first copy saves on"
 type_entry "Bernd 2"
 click_add
 expect_list "Anna 1" "Bernd 2"
+
+step="a start after the first copy was killed"
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+start_program "$phonelist"
 close_program 0
 
 step="start-up under a file size limit"
@@ -90,4 +124,98 @@ request_close
 answer_box phonelist y
 expect_ended 0
 expect_list "${entries[@]}"
+
+step="an outside append between load and add"
+printf 'alpha\r\nbeta\r\n' >"$list"
+rm -f "$backup"
+start_program "$phonelist"
+printf 'gamma\r\n' >>"$list"
+cp "$list" "$work/appended"
+type_entry "delta"
+click_add
+answer_box phonelist Return # ... was changed outside the phone list; that version is kept ...
+expect_list "alpha" "beta" "delta"
+cmp -s "$work/appended" "$backup" || fail "ruvo.bak does not hold the appended list"
+
+step="a rewrite as an editor saves, between load and add"
+printf 'alpha\r\nomega\r\n' >"$work/rewritten"
+cp "$work/rewritten" "$list.new"
+mv "$list.new" "$list"
+type_entry "epsilon"
+click_add
+answer_box phonelist Return
+expect_list "alpha" "beta" "delta" "epsilon"
+cmp -s "$work/rewritten" "$backup" || fail "ruvo.bak does not hold the rewritten list"
+cmp -s "$work/appended" "$work/c/tolmar/ruvo.b01" || fail "ruvo.b01 does not hold the backup before"
+
+step="a list file deleted between load and add"
+rm "$list"
+type_entry "zeta"
+click_add
+expect_list "alpha" "beta" "delta" "epsilon" "zeta"
+expect_no_box phonelist
+cmp -s "$work/rewritten" "$backup" || fail "ruvo.bak changed"
+
+step="ruvo.bak a symbolic link to a file outside the drive"
+printf 'not a list\n' >"$work/precious"
+rm "$backup"
+ln -s "$work/precious" "$backup"
+# Each load that leaves something out: the file, what the list shows, then the add.
+while IFS='|' read -r name bytes shown; do
+  step="a load that leaves something out: $name"
+  printf "$bytes" >"$work/partly"
+  cp "$work/partly" "$list"
+  click_load
+  type_entry "added"
+  click_add
+  answer_box phonelist Return # ... held more than the list could show; ...
+  IFS=, read -ra lines <<<"$shown"
+  expect_list "${lines[@]}" "added"
+  cmp -s "$work/partly" "$backup" || fail "ruvo.bak does not hold the file as it was"
+  [[ $(cat "$work/precious") == "not a list" ]] || fail "the file ruvo.bak led to was written"
+done <<CASES
+a zero byte|alpha\r\nbe\0ta\r\n|alpha,be
+a Ctrl-Z in the middle|alpha\r\n\032beta\r\n|alpha
+a line of 300 bytes|alpha\r\n$(printf '%0300d' 0)\r\n|alpha,$(printf '%0255d' 0)
+CASES
+[[ -L $work/c/tolmar/ruvo.b03 ]] || fail "the link is not moved on as a link"
+
+step="a load with a final Ctrl-Z"
+printf 'alpha\r\n\032' >"$list"
+click_load
+type_entry "beta"
+click_add
+expect_list "alpha" "beta"
+expect_no_box phonelist
+cmp -s "$work/partly" "$backup" || fail "ruvo.bak changed"
+close_program 0
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "skipped: owner and group kept (needs root)"
+else
+  step="root saves a list of another owner and group"
+  printf 'alpha\r\n' >"$list"
+  chown 65534:4322 "$list"
+  chmod 0660 "$list"
+  rm -f "$work/c/tolmar/.ruvo.dat.lock"
+  start_program "$phonelist"
+  type_entry "beta"
+  click_add
+  expect_list "alpha" "beta"
+  [[ $(stat -c %u:%g:%a "$list") == 65534:4322:660 ]] || fail "the list is now $(stat -c %u:%g:%a "$list")"
+  [[ $(stat -c %u:%g:%a "$work/c/tolmar/.ruvo.dat.lock") == 65534:4322:660 ]] ||
+    fail "the lock file is $(stat -c %u:%g:%a "$work/c/tolmar/.ruvo.dat.lock")"
+  close_program 0
+
+  step="a user of the list's group saves it"
+  chmod 755 "$work" "$work/c"
+  chmod 777 "$work/c/tolmar"
+  start_program setpriv --reuid=4323 --regid=4323 --groups=4322 "$phonelist"
+  type_entry "gamma"
+  click_add
+  expect_list "alpha" "beta" "gamma"
+  [[ $(stat -c %u:%g:%a "$list") == 4323:4322:660 ]] || fail "the list is now $(stat -c %u:%g:%a "$list")"
+  ! grep -q "not locked" "$work/app.log" || fail "the group's user could not lock: $(cat "$work/app.log")"
+  close_program 0
+fi
 echo "end-to-end, the list kept: passed"

@@ -4,7 +4,9 @@
 #
 #   - with another window active, a second start on the same list brings the open phone list
 #     window to the front, says on standard error that the list is open elsewhere, shows no box
-#     and ends with exit code 3.
+#     and ends with exit code 3;
+#   - without a runtime folder of the user's own there is nobody to ask: the second start shows
+#     the sentence in its error box and ends with exit code 3.
 #
 # Usage: run-second-start.sh PHONELIST CLOSE-WINDOW
 set -euo pipefail
@@ -56,6 +58,12 @@ done
 if xdotool search --onlyvisible --name '^phonelist$' >/dev/null; then
   fail "the second start showed a box although the first answered"
 fi
+
+step="no runtime folder of the user's own: the box"
+mkdir -m 755 "$work/shared-runtime"
+XDG_RUNTIME_DIR=$work/shared-runtime start_other "$phonelist"
+answer_box phonelist Return
+expect_other_ended 3
 
 step="the first saves on"
 type_entry "Anna 1"

@@ -13,6 +13,7 @@
 #   window_property NAME   the value of $window's X property NAME as xprop prints it
 #   answer_box CAPTION KEY   waits for the message box of that caption, presses the key in it
 #                  and waits until the box has gone
+#   expect_no_box CAPTION   after a step that must not show one: no box of that caption is up
 #   expect_list LINE..., expect_unchanged_list LINE...   on the list file $list
 #   close_program EXPECTED-EXIT-CODE   closes $window through its close message
 #   request_close  sends $window its close message (which the program may answer with a box)
@@ -90,6 +91,11 @@ answer_box() {
     sleep 0.1
   done
   fail "the box \"$1\" did not close on $2"
+}
+
+expect_no_box() {
+  sleep 0.5
+  if xdotool search --onlyvisible --name "^$1\$" >/dev/null; then fail "a box \"$1\" is up"; fi
 }
 
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"; }

@@ -21,6 +21,7 @@ struct Seam {
     std::array<int, 5> Counts{};
     std::vector<std::size_t> WriteSizes;
     std::vector<std::string> Syncs;
+    std::vector<SeamCreation> Creations;
 };
 
 Seam& State()
@@ -80,7 +81,7 @@ bool Faulted(SeamCall call)
 
 void WatchDirectory(const std::string& hostDirectory)
 {
-    State() = Seam{{hostDirectory}, {}, {}, {}, {}};
+    State() = Seam{{hostDirectory}, {}, {}, {}, {}, {}};
     if (char* canonical = realpath(hostDirectory.c_str(), nullptr)) {
         State().Watched.emplace_back(canonical);
         std::free(canonical);
@@ -107,6 +108,11 @@ std::vector<std::string> WatchedSyncs()
     return State().Syncs;
 }
 
+std::vector<SeamCreation> WatchedCreations()
+{
+    return State().Creations;
+}
+
 extern "C" int open(const char* path, int flags, ...)
 {
     static auto* const next = Next(&open, "open");
@@ -117,8 +123,12 @@ extern "C" int open(const char* path, int flags, ...)
         mode = va_arg(arguments, mode_t);
         va_end(arguments);
     }
-    if (IsWatched(path) && Faulted(SeamCall::Open))
-        return -1;
+    if (IsWatched(path)) {
+        if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
+            State().Creations.push_back({path, mode});
+        if (Faulted(SeamCall::Open))
+            return -1;
+    }
     return next(path, flags, mode);
 }
 

@@ -29,3 +29,10 @@ void ArmFault(SeamFault fault);
 std::vector<std::size_t> WatchedWriteSizes();
 // The files and directories synced, in order, each as the system names its handle.
 std::vector<std::string> WatchedSyncs();
+// The permission bits that opens creating a watched file (O_CREAT or O_TMPFILE) asked for, in
+// order, each with the path opened.
+struct SeamCreation {
+    std::string Path;
+    unsigned Mode;
+};
+std::vector<SeamCreation> WatchedCreations();

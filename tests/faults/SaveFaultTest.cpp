@@ -2,6 +2,7 @@
 // list file is not what it seems. Each save runs in a child process (FaultSupport.h).
 
 #include "app/ListFile.h"
+#include "app/SavedList.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/files/FileSizeLimit.h"
 #include "platform/files/TSaveFileStream.h"
@@ -21,6 +22,7 @@
 #include <regex>
 #include <typeinfo>
 
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -313,4 +315,133 @@ TEST(ListFile, SaveThroughASymlinkSyncsTheFolderOfTheRename)
     EXPECT_EQ(syncs.back(), lists);
     std::free(lists);
     EXPECT_EQ(ReadBytes(drive.HostPath("lists/real.dat")), ListFileOf(NewTexts()));
+}
+
+namespace {
+
+// The list is another user's (4321, group 4322); the saver is root or, with its ids changed in
+// the child, a user of its own (4323) in the groups given.
+constexpr uid_t ListOwner = 4321;
+constexpr gid_t ListGroup = 4322;
+constexpr uid_t OtherUser = 4323;
+
+struct OwnedSave {
+    const char* Name;
+    unsigned Mode;                  // the list's permission bits
+    bool ByRoot;                    // else by OtherUser, in Groups
+    std::vector<gid_t> Groups = {}; // the saver's supplementary groups
+    bool Backup = false;            // the file made is the backup (KeepBackup), else the list
+    uid_t Owner = ListOwner;        // the new file's
+    gid_t Group = ListGroup;
+    unsigned NewMode = Mode;
+};
+
+void PrintTo(const OwnedSave& save, std::ostream* out)
+{
+    *out << save.Name;
+}
+
+// Becomes OtherUser, with its own group first and the groups given; false when it cannot.
+bool BecomeOtherUser(const std::vector<gid_t>& groups)
+{
+    return setgroups(groups.size(), groups.data()) == 0 && setresgid(OtherUser, OtherUser, OtherUser) == 0 &&
+        setresuid(OtherUser, OtherUser, OtherUser) == 0;
+}
+
+class OwnedSaveTest : public testing::TestWithParam<OwnedSave> {};
+
+} // namespace
+
+// A save gives the new file the old one's owner and group as far as the saver may: root always,
+// anyone the group they belong to. A saver who may not keep the group gives the group only what
+// others had; the file is then the saver's.
+TEST_P(OwnedSaveTest, KeepsTheOwnerAndGroupWhereTheSaverMay)
+{
+    const OwnedSave& save = GetParam();
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of other owners need root";
+    TempDrive drive;
+    const std::string file = drive.HostPath("tolmar/ruvo.dat");
+    WriteBytes(file, OldBytes);
+    ASSERT_EQ(chown(file.c_str(), ListOwner, ListGroup), 0);
+    ASSERT_EQ(chmod(file.c_str(), save.Mode), 0);
+    // The other user may reach the folder and make files in it.
+    ASSERT_EQ(chmod(drive.HostPath("").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(drive.HostPath("tolmar").c_str(), 0777), 0);
+
+    const ChildEnd end = RunInChild(drive.HostPath(""), [&] {
+        if (!save.ByRoot && !BecomeOtherUser(save.Groups))
+            return std::string("cannot change the user");
+        return Outcome([&] {
+            if (save.Backup) {
+                KeepBackup();
+                return std::string("kept");
+            }
+            return Save(NewTexts());
+        });
+    });
+    ASSERT_EQ(end.Report, save.Backup ? "kept" : "saved");
+    struct stat made {};
+    ASSERT_EQ(stat(drive.HostPath(save.Backup ? "tolmar/ruvo.bak" : "tolmar/ruvo.dat").c_str(), &made), 0);
+    EXPECT_EQ(made.st_uid, save.Owner);
+    EXPECT_EQ(made.st_gid, save.Group);
+    EXPECT_EQ(made.st_mode & 07777, save.NewMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListFile, OwnedSaveTest,
+                         testing::Values(OwnedSave{.Name = "RootSavesAnotherUsersList", .Mode = 0640, .ByRoot = true},
+                                         OwnedSave{.Name = "RootKeepsAnotherUsersListAsTheBackup",
+                                                   .Mode = 0640,
+                                                   .ByRoot = true,
+                                                   .Backup = true},
+                                         OwnedSave{.Name = "AMemberOfTheGroupSavesASharedList",
+                                                   .Mode = 0660,
+                                                   .ByRoot = false,
+                                                   .Groups = {OtherUser, ListGroup},
+                                                   .Owner = OtherUser},
+                                         OwnedSave{.Name = "AMemberOfTheGroupKeepsTheBackup",
+                                                   .Mode = 0660,
+                                                   .ByRoot = false,
+                                                   .Groups = {OtherUser, ListGroup},
+                                                   .Backup = true,
+                                                   .Owner = OtherUser},
+                                         // Others may write the list, the group only read it: without the group the
+                                         // group's bits become the others'.
+                                         OwnedSave{.Name = "ASaverOutsideTheGroup",
+                                                   .Mode = 0646,
+                                                   .ByRoot = false,
+                                                   .Groups = {OtherUser},
+                                                   .Owner = OtherUser,
+                                                   .Group = OtherUser,
+                                                   .NewMode = 0666}),
+                         [](const testing::TestParamInfo<OwnedSave>& info) { return std::string(info.param.Name); });
+
+// On a file system without unnamed files the new backup has a name from its start: it is made
+// private, for this process's user alone, and has the list's bits before its first byte.
+TEST(ListFile, ANewBackupIsPrivateFromItsStartWithoutUnnamedFiles)
+{
+    TempDrive drive;
+    WriteBytes(drive.HostPath("tolmar/ruvo.dat"), OldBytes);
+    ASSERT_EQ(chmod(drive.HostPath("tolmar/ruvo.dat").c_str(), 0640), 0);
+    const ChildEnd end = RunInChild(drive.HostPath(""), [] {
+        // The backup's unnamed file is the first file created.
+        ArmFault({SeamCall::Open, 2, EOPNOTSUPP});
+        std::string report = Outcome([] {
+            KeepBackup();
+            return std::string("kept");
+        });
+        for (const SeamCreation& creation : WatchedCreations()) {
+            const std::string name = creation.Path.substr(creation.Path.rfind('/') + 1);
+            report += " " +
+                (std::regex_match(name, std::regex("\\.ruvo\\.bak\\.~save-[0-9a-z]{12}")) ? "named" : name) + ":" +
+                std::to_string(creation.Mode);
+        }
+        return report;
+    });
+    EXPECT_EQ(end.Report, "kept tolmar:" + std::to_string(0600) + " named:" + std::to_string(0600))
+        << "the unnamed file refused, then a named one, both private";
+    struct stat made {};
+    ASSERT_EQ(stat(drive.HostPath("tolmar/ruvo.bak").c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(drive.HostPath("tolmar/ruvo.bak")), OldBytes);
 }

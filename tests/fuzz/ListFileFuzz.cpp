@@ -1,6 +1,7 @@
 // Any bytes as the list file: the reader gives a clear error or a list, never a crash, and never
 // changes the file; a list it gives holds only texts the file can keep, is the list those bytes
-// stand for, and saves to a file that reads back as the same list.
+// stand for, says whether some of the bytes are in no text, and saves to a file that reads back
+// as the same list with nothing left out.
 
 #include "app/ListFile.h"
 #include "platform/errors/Exceptions.h"
@@ -35,15 +36,20 @@ bool IsLineEnd(char byte)
 
 // What the bytes stand for, regardless of how they are read: the data is everything before the
 // first Ctrl-Z or zero byte; its lines end at CR LF, CR or LF; each keeps its first 255 bytes.
+// Something is left out when a line is longer, or the data ends before the file does, other than
+// at a single Ctrl-Z as its last byte.
 struct Meaning {
     std::vector<std::string> Lines;
     std::size_t LongestLine = 0;
+    bool LeftOut = false;
 };
 
 Meaning MeaningOf(std::string_view bytes)
 {
-    bytes = bytes.substr(0, bytes.find_first_of(std::string_view("\x1A\0", 2)));
+    const std::size_t dataEnd = bytes.find_first_of(std::string_view("\x1A\0", 2));
     Meaning meaning;
+    meaning.LeftOut = dataEnd != std::string_view::npos && (bytes[dataEnd] == '\0' || dataEnd + 1 < bytes.size());
+    bytes = bytes.substr(0, dataEnd);
     std::string line;
     std::size_t length = 0;
     bool open = false; // a line has begun and not yet ended
@@ -64,6 +70,7 @@ Meaning MeaningOf(std::string_view bytes)
     }
     if (open)
         meaning.Lines.push_back(line);
+    meaning.LeftOut = meaning.LeftOut || meaning.LongestLine > 255;
     return meaning;
 }
 
@@ -84,8 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> before = {"the list before"};
     TStringList items;
     items.Add(before.front());
+    TListFileRead read;
     try {
-        ReadListFile(items, "c:\\in.dat");
+        read = ReadListFile(items, "c:\\in.dat");
     } catch (const EOutOfResources&) {
         Check(meaning.Lines.size() > TStrings::MaxCount, "too many lines only when there are");
         Check(Texts(items) == before, "a failed load leaves the list");
@@ -106,12 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a text without zero, CR or LF");
     }
     Check(texts == meaning.Lines, "the lines the bytes stand for");
+    Check(read.LeftSomethingOut == meaning.LeftOut, "left out exactly when some bytes are in no text");
 
     WriteListFile(items, "c:\\out.dat");
     const std::string written = ListFileOf(texts);
     Check(ReadBytes(Drive->HostPath("out.dat")) == written, "the file holds each text with CR LF");
     TStringList again;
-    ReadListFile(again, "c:\\out.dat");
+    Check(!ReadListFile(again, "c:\\out.dat").LeftSomethingOut, "a saved list leaves nothing out");
     Check(Texts(again) == texts, "load, save, load gives the same list");
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/files/FileCopy.h"
+#include "platform/files/FileIdentity.h"
 #include "platform/files/FileKind.h"
+#include "platform/files/FileMove.h"
 #include "platform/files/TFileStream.h"
 #include "platform/files/TSaveFileStream.h"
 #include "tests/support/ExpectError.h"
@@ -250,4 +252,55 @@ TEST(TSaveFileStream, ReplacedFileKeepsItsPermissionsAndNewFileFollowsUmask)
     }
     EXPECT_EQ(PermissionBits(old), 0640u);
     EXPECT_EQ(PermissionBits(drive.HostPath("new.dat")), 0600u);
+}
+
+// Told to replace links as names, a save replaces the link itself, whether it leads to a file or
+// nowhere, and never touches or makes what it led to; the file in place is the one it says.
+TEST(TSaveFileStream, ReplacesALinkAsANameWhenToldTo)
+{
+    const KindsDrive drive;
+    for (const char* name : {"c:\\dir\\link.dat", "c:\\dir\\dangling.dat"}) {
+        TSaveFileStream stream(name, TSaveLinks::Replace);
+        stream.WriteBuffer("new", 3);
+        stream.Commit();
+        EXPECT_EQ(stream.Written(), FileIdentity(name));
+    }
+    EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.dat")), "x");
+    EXPECT_FALSE(std::filesystem::exists(drive.HostPath("dir/nowhere.dat")));
+    for (const char* name : {"dir/link.dat", "dir/dangling.dat"}) {
+        EXPECT_FALSE(std::filesystem::is_symlink(drive.HostPath(name))) << name;
+        EXPECT_EQ(ReadBytes(drive.HostPath(name)), "new") << name;
+    }
+    EXPECT_THROW_MSG(TSaveFileStream("c:\\dir\\folder", TSaveLinks::Replace), EFCreateError,
+                     "Cannot create file c:\\dir\\folder");
+}
+
+// The attributes given take the place of the replaced file's, and a new file has them too.
+TEST(TSaveFileStream, GivesTheAttributesItIsGiven)
+{
+    TempDrive drive;
+    WriteBytes(drive.HostPath("old.dat"), "old");
+    const TFileAttributes attributes{0604, geteuid(), getegid()};
+    for (const char* name : {"c:\\old.dat", "c:\\new.dat"}) {
+        TSaveFileStream stream(name, TSaveLinks::Follow, attributes);
+        stream.WriteBuffer("x", 1);
+        stream.Commit();
+    }
+    EXPECT_EQ(PermissionBits(drive.HostPath("old.dat")), 0604u);
+    EXPECT_EQ(PermissionBits(drive.HostPath("new.dat")), 0604u);
+}
+
+// A move is one of names: a file and a link move as they are, the link's target untouched; a
+// name that is not there is nothing to move; a folder is never moved.
+TEST(MoveFile, MovesFilesAndLinksAsNames)
+{
+    const KindsDrive drive;
+    EXPECT_TRUE(MoveFile("c:\\dir\\link.dat", "c:\\dir\\moved-link"));
+    EXPECT_EQ(std::filesystem::read_symlink(drive.HostPath("dir/moved-link")), "file.dat");
+    EXPECT_TRUE(MoveFile("c:\\dir\\file.dat", "c:\\dir\\plain-moved"));
+    EXPECT_EQ(ReadBytes(drive.HostPath("dir/plain-moved")), "x");
+    EXPECT_TRUE(MoveFile("c:\\dir\\missing", "c:\\dir\\anything"));
+    EXPECT_FALSE(std::filesystem::exists(drive.HostPath("dir/anything")));
+    EXPECT_FALSE(MoveFile("c:\\dir\\folder", "c:\\dir\\moved-folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(drive.HostPath("dir/folder")));
 }

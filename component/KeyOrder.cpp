@@ -25,9 +25,10 @@
 namespace {
 
 using Sorted = std::uint64_t;
+// A slot is an item's index before the sort, and the list box holds at most 32,767 items.
 constexpr int SlotBits = 16;
 constexpr std::size_t HeadBytes = 6;
-// Item texts are at most this long.
+// Item texts are this long at most, nearly always; the block grows for a longer one.
 constexpr std::size_t MaxTextLength = 255;
 // Below this many numbers, comparing is quicker than six passes over them.
 constexpr std::size_t RadixFrom = 256;
@@ -69,7 +70,7 @@ public:
                     FShortcut.WritePrimaryKey(text.substr(shared), FBlock.data() + used, before)) {
                 const auto length = static_cast<std::size_t>(end - (FBlock.data() + used));
                 FKeyStart[i] = static_cast<std::uint32_t>(used);
-                FKeyLength[i] = static_cast<std::uint16_t>(length);
+                FKeyLength[i] = static_cast<std::uint32_t>(length);
                 FKeyed.push_back(i);
                 used += length;
             } else {
@@ -210,7 +211,7 @@ private:
     const TextCompare& FCompare;
     std::vector<std::uint8_t> FBlock;
     std::vector<std::uint32_t> FKeyStart;
-    std::vector<std::uint16_t> FKeyLength;
+    std::vector<std::uint32_t> FKeyLength;
     // The keyed items' slots, then the numbers that are sorted.
     std::vector<Sorted> FKeyed;
     std::vector<Sorted> FScratch;
@@ -228,6 +229,9 @@ std::vector<int> KeyOrder(std::vector<const std::string*> texts, const TPrimaryS
 std::vector<int> LstrcmpOrder(const TStrings& items)
 {
     const int count = items.Count();
+    // No comparison to make: the collator is not opened for it (opening it costs memory).
+    if (count < 2)
+        return std::vector<int>(static_cast<std::size_t>(count), 0);
     std::vector<const std::string*> texts(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         if (i + static_cast<int>(FetchAhead) < count)

@@ -11,7 +11,8 @@
 // collator once, for the 255 characters of the code page. A collator whose settings let other
 // characters change what a primary weight decides (variable characters shifted, numbers
 // compared by value, scripts reordered) gets no shortcut. The same tables give whole texts keys
-// of their primary weights, for a sort (WritePrimaryKey).
+// of their primary weights, for a sort (WritePrimaryKey); reordered scripts leave the keys where
+// the code page's weights keep the collation's order.
 
 #include <unicode/ucol.h>
 

@@ -49,8 +49,7 @@ public:
         : FTexts(std::move(texts)), FShortcut(shortcut), FCompare(compare)
     {
         const std::size_t shared = SharedStart();
-        FKeyStart.resize(FTexts.size());
-        FKeyLength.resize(FTexts.size());
+        FKeyPlaces.resize(FTexts.size());
         FKeyed.reserve(FTexts.size());
         // Most characters have one weight: a block of the texts' length mostly holds every key.
         std::size_t length = 0;
@@ -69,9 +68,9 @@ public:
             if (const std::uint8_t* end =
                     FShortcut.WritePrimaryKey(text.substr(shared), FBlock.data() + used, before)) {
                 const auto length = static_cast<std::size_t>(end - (FBlock.data() + used));
-                FKeyStart[i] = static_cast<std::uint32_t>(used);
-                FKeyLength[i] = static_cast<std::uint32_t>(length);
-                FKeyed.push_back(i);
+                FKeyPlaces[i] = {static_cast<std::uint32_t>(used), static_cast<std::uint32_t>(length)};
+                // The first head while the key is at hand.
+                FKeyed.push_back(WithHead(static_cast<int>(i), 0));
                 used += length;
             } else {
                 FUnkeyed.push_back(static_cast<int>(i));
@@ -82,7 +81,7 @@ public:
 
     std::vector<int> Order()
     {
-        SortRun(FKeyed, 0);
+        SortHeaded(FKeyed, 0);
         std::vector<int> keyed;
         keyed.reserve(FKeyed.size());
         for (const Sorted value : FKeyed)
@@ -122,11 +121,12 @@ private:
     // The six bytes of the slot's key from offset, 0 past its end, above the slot.
     Sorted WithHead(int slot, std::size_t offset) const
     {
-        const std::size_t length = FKeyLength[static_cast<std::size_t>(slot)];
+        const KeyPlace place = FKeyPlaces[static_cast<std::size_t>(slot)];
+        const std::size_t length = place.Length;
         if (offset >= length)
             return static_cast<Sorted>(slot);
         std::uint64_t bytes;
-        std::memcpy(&bytes, FBlock.data() + FKeyStart[static_cast<std::size_t>(slot)] + offset, sizeof bytes);
+        std::memcpy(&bytes, FBlock.data() + place.Start + offset, sizeof bytes);
         if constexpr (std::endian::native == std::endian::little)
             bytes = __builtin_bswap64(bytes);
         const std::size_t left = std::min(length - offset, HeadBytes);
@@ -137,11 +137,22 @@ private:
     // Sorts items whose keys agree before offset.
     void SortRun(std::span<Sorted> run, std::size_t offset)
     {
+        LoadHeads(run, offset);
+        SortHeaded(run, offset);
+    }
+
+    void LoadHeads(std::span<Sorted> run, std::size_t offset) const
+    {
+        for (Sorted& value : run)
+            value = WithHead(SlotOf(value), offset);
+    }
+
+    // The same, their heads at offset loaded.
+    void SortHeaded(std::span<Sorted> run, std::size_t offset)
+    {
         for (;;) {
             if (run.size() < 2)
                 return;
-            for (Sorted& value : run)
-                value = WithHead(SlotOf(value), offset);
             const Sorted first = HeadOf(run.front());
             if (std::all_of(run.begin(), run.end(), [first](Sorted value) { return HeadOf(value) == first; })) {
                 if (KeysEndWithin(run.front(), offset)) {
@@ -149,6 +160,7 @@ private:
                     return;
                 }
                 offset += HeadBytes;
+                LoadHeads(run, offset);
                 continue;
             }
             if (run.size() >= RadixFrom)
@@ -176,7 +188,7 @@ private:
     // is 0).
     bool KeysEndWithin(Sorted value, std::size_t offset) const
     {
-        return offset + HeadBytes >= FKeyLength[static_cast<std::size_t>(SlotOf(value))];
+        return offset + HeadBytes >= FKeyPlaces[static_cast<std::size_t>(SlotOf(value))].Length;
     }
 
     // By the heads, a stable pass for each of their bytes from the last, skipping the bytes in
@@ -210,8 +222,12 @@ private:
     const TPrimaryShortcut& FShortcut;
     const TextCompare& FCompare;
     std::vector<std::uint8_t> FBlock;
-    std::vector<std::uint32_t> FKeyStart;
-    std::vector<std::uint32_t> FKeyLength;
+    // Where each item's key lies in the block, by slot.
+    struct KeyPlace {
+        std::uint32_t Start;
+        std::uint32_t Length;
+    };
+    std::vector<KeyPlace> FKeyPlaces;
     // The keyed items' slots, then the numbers that are sorted.
     std::vector<Sorted> FKeyed;
     std::vector<Sorted> FScratch;

@@ -4,10 +4,12 @@
 #include "platform/events/Dispatch.h"
 #include "platform/text/CodePage.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 #include <limits>
+#include <utility>
 
 TEdit::TEdit(QObject* owner) : TWinControl(owner) {}
 
@@ -54,7 +56,9 @@ QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
     // Every change of the line edit's text ends here, however it came: typing, pasting,
     // dropping, an input method, or a screen reader through the accessibility interface (which
     // no validator sees). So the check is made here, on the text as it now stands.
-    QObject::connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) { TakeText(*edit, text); });
+    QObject::connect(edit, &QLineEdit::textEdited, this, [this] { FEditing = true; });
+    QObject::connect(edit, &QLineEdit::textChanged, this,
+                     [this, edit](const QString& text) { TakeText(*edit, text, std::exchange(FEditing, false)); });
     // Where a refused edit puts the cursor back to: the line edit moves it only after the text.
     FCursorPosition = edit->cursorPosition();
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, this,
@@ -70,7 +74,7 @@ std::optional<char32_t> TEdit::FirstRefused(const QString& text) const
     return std::nullopt;
 }
 
-void TEdit::TakeText(QLineEdit& edit, const QString& text)
+void TEdit::TakeText(QLineEdit& edit, const QString& text, bool edited)
 {
     if (const std::optional<char32_t> refused = FirstRefused(text)) {
         // The edit is undone whole: the line edit shows the text as it was, and reports that
@@ -81,6 +85,18 @@ void TEdit::TakeText(QLineEdit& edit, const QString& text)
             edit.setText(AnsiToUnicode(FText));
             edit.setCursorPosition(FCursorPosition);
         }
+        // A text set as a whole (as the accessibility interface sets every text) is reported
+        // to accessibility only after this, and as the text refused: the text as it is goes
+        // after that report.
+        if (!edited && QAccessible::isActive())
+            QMetaObject::invokeMethod(
+                &edit,
+                [&edit, text] {
+                    QAccessibleTextUpdateEvent event(&edit, 0, text, edit.text());
+                    event.setCursorPosition(edit.cursorPosition());
+                    QAccessible::updateAccessibility(&event);
+                },
+                Qt::QueuedConnection);
         if (FOnRefuse)
             Dispatch([&] { FOnRefuse(this, *refused); });
         return;

@@ -59,9 +59,9 @@ protected:
 private:
     // The first character of text that the field does not take, if any.
     std::optional<char32_t> FirstRefused(const QString& text) const;
-    // The line edit's text has changed to text: takes it, or puts the line edit back to Text
-    // and reports the refusal.
-    void TakeText(QLineEdit& edit, const QString& text);
+    // The line edit's text has changed to text, by the user's editing (edited) or set as a
+    // whole: takes it, or puts the line edit back to Text and reports the refusal.
+    void TakeText(QLineEdit& edit, const QString& text, bool edited);
 
     // The text, kept in step with the window's; it outlives the window.
     std::string FText;
@@ -70,4 +70,6 @@ private:
     TCharFilter FCharFilter;
     // The line edit's cursor as it was before the edit under way.
     int FCursorPosition = 0;
+    // Between the line edit's report of the user's edit and its report of the changed text.
+    bool FEditing = false;
 };

@@ -6,6 +6,7 @@
 #include "app/ListDrive.h"
 #include "app/ListFile.h"
 #include "app/ListLock.h"
+#include "app/QtTranslations.h"
 #include "app/StartUp.h"
 #include "app/WindowSystem.h"
 #include "platform/application/TApplication.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<QApplication> qtApplication = OpenWindowSystem(argc, argv, commandLine);
     if (!qtApplication)
         return ExitNoWindow;
+    LoadQtTranslations(*qtApplication);
     TApplication application;
     TListLock lock;
     if (!OpenListAlone(lock))

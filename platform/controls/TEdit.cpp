@@ -1,15 +1,14 @@
 #include "platform/controls/TEdit.h"
 
+#include "platform/controls/EditWindow.h"
 #include "platform/controls/WindowStyles.h"
 #include "platform/events/Dispatch.h"
 #include "platform/text/CodePage.h"
 
-#include <QAccessible>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 #include <limits>
-#include <utility>
 
 TEdit::TEdit(QObject* owner) : TWinControl(owner) {}
 
@@ -49,16 +48,14 @@ void TEdit::CreateParams(TCreateParams& params)
 
 QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
 {
-    auto* edit = new QLineEdit(AnsiToUnicode(FText), parent);
+    auto* edit = new TEditWindow(*this, AnsiToUnicode(FText), parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFrame(params.Style & WS_BORDER);
     edit->setFocusPolicy((params.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     // Every change of the line edit's text ends here, however it came: typing, pasting,
-    // dropping, an input method, or a screen reader through the accessibility interface (which
-    // no validator sees). So the check is made here, on the text as it now stands.
-    QObject::connect(edit, &QLineEdit::textEdited, this, [this] { FEditing = true; });
-    QObject::connect(edit, &QLineEdit::textChanged, this,
-                     [this, edit](const QString& text) { TakeText(*edit, text, std::exchange(FEditing, false)); });
+    // dropping or an input method (the accessibility interface checks its edits before it
+    // makes them, see EditWindow.h). So the check is made here, on the text as it now stands.
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) { TakeText(*edit, text); });
     // Where a refused edit puts the cursor back to: the line edit moves it only after the text.
     FCursorPosition = edit->cursorPosition();
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, this,
@@ -74,31 +71,24 @@ std::optional<char32_t> TEdit::FirstRefused(const QString& text) const
     return std::nullopt;
 }
 
-void TEdit::TakeText(QLineEdit& edit, const QString& text, bool edited)
+bool TEdit::TakesText(const QString& text)
 {
-    if (const std::optional<char32_t> refused = FirstRefused(text)) {
+    const std::optional<char32_t> refused = FirstRefused(text);
+    if (refused && FOnRefuse)
+        Dispatch([&] { FOnRefuse(this, *refused); });
+    return !refused;
+}
+
+void TEdit::TakeText(QLineEdit& edit, const QString& text)
+{
+    if (!TakesText(text)) {
         // The edit is undone whole: the line edit shows the text as it was, and reports that
-        // as a change of its text, so that a screen reader's copy is right again. The undo
-        // history goes with it (the line edit keeps none across a text set as a whole).
-        {
-            const QSignalBlocker blocker(&edit);
-            edit.setText(AnsiToUnicode(FText));
-            edit.setCursorPosition(FCursorPosition);
-        }
-        // A text set as a whole (as the accessibility interface sets every text) is reported
-        // to accessibility only after this, and as the text refused: the text as it is goes
-        // after that report.
-        if (!edited && QAccessible::isActive())
-            QMetaObject::invokeMethod(
-                &edit,
-                [&edit, text] {
-                    QAccessibleTextUpdateEvent event(&edit, 0, text, edit.text());
-                    event.setCursorPosition(edit.cursorPosition());
-                    QAccessible::updateAccessibility(&event);
-                },
-                Qt::QueuedConnection);
-        if (FOnRefuse)
-            Dispatch([&] { FOnRefuse(this, *refused); });
+        // as a change of its text after the edit's own report, so that a screen reader's copy
+        // is right again. The undo history goes with it (the line edit keeps none across a
+        // text set as a whole).
+        const QSignalBlocker blocker(&edit);
+        edit.setText(AnsiToUnicode(FText));
+        edit.setCursorPosition(FCursorPosition);
         return;
     }
     // Every character is in the code page now.

@@ -40,6 +40,9 @@ public:
     void SetCharFilter(TCharFilter filter) { FCharFilter = std::move(filter); }
     // Whether the field takes the character: the check every edit goes through.
     bool AcceptsChar(char32_t character) const;
+    // Whether the field takes text, in place of its text, as an edit of the user's; when it
+    // does not, the edit is refused: OnRefuse is called and the text stays as it is.
+    bool TakesText(const QString& text);
 
     // After every change of the text, by the user (through the platform's dispatch) or by
     // SetText.
@@ -59,9 +62,9 @@ protected:
 private:
     // The first character of text that the field does not take, if any.
     std::optional<char32_t> FirstRefused(const QString& text) const;
-    // The line edit's text has changed to text, by the user's editing (edited) or set as a
-    // whole: takes it, or puts the line edit back to Text and reports the refusal.
-    void TakeText(QLineEdit& edit, const QString& text, bool edited);
+    // The line edit's text has changed to text: takes it, or refuses it and puts the line edit
+    // back to Text.
+    void TakeText(QLineEdit& edit, const QString& text);
 
     // The text, kept in step with the window's; it outlives the window.
     std::string FText;
@@ -70,6 +73,4 @@ private:
     TCharFilter FCharFilter;
     // The line edit's cursor as it was before the edit under way.
     int FCursorPosition = 0;
-    // Between the line edit's report of the user's edit and its report of the changed text.
-    bool FEditing = false;
 };

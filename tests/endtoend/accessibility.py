@@ -165,15 +165,28 @@ class PhoneList:
         self.lines.append(entry)
         self.expect_file()
 
-    def expect_refused(self, what, before):
+    def expect_refused(self, what, before, shown):
+        """The notice is heard, the field shows the text it is to show, and a screen reader that
+        keeps a copy of the text from the changes heard since before has that text too."""
         self.listener.wait_for(
             f"the notice showing after {what}",
             lambda e: e.type == "object:state-changed:showing"
             and e.detail1 == 1
             and describe(e.source) in ((role, NOTICE) for role in NOTICE_ROLES),
         )
-        if self.shown() != before:
-            fail(f"after {what} the field shows {self.shown()!r}, expected {before!r}")
+        if self.shown() != shown:
+            fail(f"after {what} the field shows {self.shown()!r}, expected {shown!r}")
+        self.listener.pump(0.3)  # any change reported late
+        copy = before
+        for event in self.listener.events:
+            if describe(event.source) != ("text", "new entry") or not event.type.startswith("object:text-changed"):
+                continue
+            if event.type.endswith(":insert"):
+                copy = copy[: event.detail1] + event.any_data + copy[event.detail1 :]
+            elif event.type.endswith(":delete"):
+                copy = copy[: event.detail1] + copy[event.detail1 + event.detail2 :]
+        if copy != shown:
+            fail(f"after {what} the text changes heard give {copy!r}, the field shows {shown!r}")
 
     def set_text(self, text):
         self.listener.events.clear()
@@ -182,6 +195,7 @@ class PhoneList:
     def check(self):
         self.set_text("M\u00fcller 5")  # a row that must be kept as it is: "Müller 5"
         wait_until("the field does not show the text set", lambda: self.shown() == "M\u00fcller 5")
+        self.listener.pump(0.3)  # the changes reported for it, before the next checks listen
         self.add()
         self.expect_rows(self.lines)
 
@@ -194,7 +208,7 @@ class PhoneList:
         ):
             self.listener.events.clear()
             edit()
-            self.expect_refused(what, "M\u00fcller 5")
+            self.expect_refused(what, "M\u00fcller 5", "M\u00fcller 5")
             self.add()
 
         self.check_typed()
@@ -219,8 +233,7 @@ class PhoneList:
         self.expect_rows(self.lines)
 
     def check_typed(self):
-        """Typed, a refused character is heard inserted and then removed again: a screen reader
-        that keeps a copy of the text from the events has the text shown."""
+        """Typed, a refused character is heard inserted and then removed again."""
         before = self.shown()
         extents = self.field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         subprocess.run(
@@ -228,20 +241,11 @@ class PhoneList:
             check=True,
         )
         wait_until("the field did not take the focus", lambda: self.field.getState().contains(pyatspi.STATE_FOCUSED))
-        self.listener.events.clear()
         subprocess.run(["xdotool", "key", "End"], check=True)
+        wait_until("the cursor is not at the end", lambda: self.field.queryText().caretOffset == len(before))
+        self.listener.events.clear()
         subprocess.run(["xdotool", "type", "--delay", "50", "x\u0141"], check=True)
-        self.expect_refused("typing \u0141", before + "x")
-        copy = before
-        for event in self.listener.events:
-            if describe(event.source) != ("text", "new entry") or not event.type.startswith("object:text-changed"):
-                continue
-            if event.type.endswith(":insert"):
-                copy = copy[: event.detail1] + event.any_data + copy[event.detail1 :]
-            elif event.type.endswith(":delete"):
-                copy = copy[: event.detail1] + copy[event.detail1 + event.detail2 :]
-        if copy != self.shown():
-            fail(f"the text changes heard while typing give {copy!r}, the field shows {self.shown()!r}")
+        self.expect_refused("typing \u0141", before, before + "x")
         self.add()
 
     def expect_list_replaced(self, what):

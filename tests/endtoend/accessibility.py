@@ -39,14 +39,25 @@ def describe(accessible):
 class Listener:
     """Every event of the kinds a screen reader follows, kept in order as heard."""
 
-    KINDS = ("object:children-changed", "object:state-changed", "object:text-changed", "object:property-change")
+    # Text changes last: a program that reports them has learnt of every kind (hear below).
+    KINDS = ("object:children-changed", "object:state-changed", "object:property-change", "object:text-changed")
 
     def __init__(self):
         self.events = []
         pyatspi.Registry.registerEventListener(self.events.append, *self.KINDS)
-        # The program learns of a new listener over the bus.
-        self.pump(1.0)
-        self.events.clear()
+
+    def hear(self, what, cause, matches):
+        """Causes an event until it is heard: a program learns of a new listener over the bus
+        only a moment after it has registered, and reports nothing to it until then."""
+        end = time.monotonic() + WAIT
+        while time.monotonic() < end:
+            self.events.clear()
+            cause()
+            for _ in range(20):
+                if any(matches(event) for event in self.events):
+                    return
+                self.pump(0.05)
+        fail(f"no event of {what} is heard")
 
     @staticmethod
     def pump(seconds):
@@ -105,15 +116,15 @@ def is_event(event, kind, source):
 
 
 def check_plain():
-    """Qt's own list widget: selecting its item through its action is heard as selected."""
+    """Qt's own list widget: toggling its item through its action is heard as a change of its
+    selected state (Qt 6.4 reports no change of a list's rows to the bus itself)."""
     application = find_application("plain_list")
     _, controls = window_controls(application)
     item = controls["plain list"].getChildAtIndex(0)
-    listener = Listener()
-    item.queryAction().doAction(0)
-    listener.wait_for(
-        "the plain list's item being selected",
-        lambda e: is_event(e, "object:state-changed:selected", ("list item", "plain item")) and e.detail1 == 1,
+    Listener().hear(
+        "the plain list's item being selected or not",
+        lambda: item.queryAction().doAction(0),
+        lambda e: is_event(e, "object:state-changed:selected", ("list item", "plain item")),
     )
 
 
@@ -126,6 +137,12 @@ class PhoneList:
         self.list = controls["phone list"]
         self.controls = controls
         self.listener = Listener()
+        texts = iter(["probe", ""] * 100)
+        self.listener.hear(
+            "the entry field's text changing",
+            lambda: self.field.queryEditableText().setTextContents(next(texts)),
+            lambda e: e.type.startswith("object:text-changed") and describe(e.source) == ("text", "new entry"),
+        )
 
     def shown(self):
         text = self.field.queryText()

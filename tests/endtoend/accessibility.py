@@ -5,7 +5,8 @@ Usage: accessibility.py plain
            hears Qt's own events from the plain list widget (plain_list): the listener works
        accessibility.py phonelist LIST-FILE
            edits the phone list's entry field through the accessibility interface and by typing,
-           uses its buttons through their actions, and checks the list file and the events heard
+           uses its buttons through their actions, and checks the list file and the events heard;
+           the program runs in German, and Qt's own texts are to be German
 
 It runs while the program runs on the display and the bus of the calling script; it ends with
 exit code 1 and the reason on standard error at the first check that fails.
@@ -229,6 +230,7 @@ class PhoneList:
             self.add()
 
         self.check_typed()
+        self.check_qt_texts()
 
         self.press("Sort Descending")
         self.expect_list_replaced("a sort")
@@ -249,14 +251,36 @@ class PhoneList:
         self.expect_file()
         self.expect_rows(self.lines)
 
+    def check_qt_texts(self):
+        """Run in German: Qt's own texts, such as the entry field's context menu, are German;
+        the program's own (its captions, the notice) are as they are in every language."""
+        self.listener.events.clear()
+        self.click_field(3)
+        shown = self.listener.wait_for(
+            "the entry field's context menu showing",
+            lambda e: e.type == "object:state-changed:showing"
+            and e.detail1 == 1
+            and (describe(e.source) or ("",))[0] in ("menu", "popup menu"),
+        )
+        menu = shown.source
+        # An item is named by its text and its shortcut, a tab between them.
+        items = [menu.getChildAtIndex(index).name.split("\t")[0] for index in range(menu.childCount)]
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        if "R\u00fcckg\u00e4ngig" not in items:  # Undo
+            fail(f"the entry field's context menu holds {items}")
+
+    def click_field(self, button):
+        extents = self.field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(
+            ["xdotool", "mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2)],
+            check=True,
+        )
+        subprocess.run(["xdotool", "click", str(button)], check=True)
+
     def check_typed(self):
         """Typed, a refused character is heard inserted and then removed again."""
         before = self.shown()
-        extents = self.field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        subprocess.run(
-            ["xdotool", "mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2), "click", "1"],
-            check=True,
-        )
+        self.click_field(1)
         wait_until("the field did not take the focus", lambda: self.field.getState().contains(pyatspi.STATE_FOCUSED))
         subprocess.run(["xdotool", "key", "End"], check=True)
         wait_until("the cursor is not at the end", lambda: self.field.queryText().caretOffset == len(before))

@@ -3,7 +3,8 @@
 # private D-Bus session bus that this script starts and stops itself. A plain Qt list widget
 # shows first that the listener hears Qt's events; then the entry field is edited through the
 # accessibility interface and by typing, and the buttons are used through their actions
-# (accessibility.py says what is checked).
+# (accessibility.py says what is checked); the program runs in German, where Qt's own texts are
+# German and the program's own as they are.
 #
 # Usage: run-accessibility.sh PHONELIST PLAIN-LIST CLOSE-WINDOW
 set -euo pipefail
@@ -50,6 +51,7 @@ wait "$other_pid" 2>/dev/null || true
 other_pid=
 
 step="the phone list"
-start_program "$phonelist"
+# In German, for Qt's own texts; the program's own stay as they are.
+start_program env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=de_DE.UTF-8 "$phonelist"
 /usr/bin/python3 "$checks" phonelist "$list" || fail "see above"
 close_program 0

@@ -30,8 +30,8 @@ public:
 
     // The field's text, in the ANSI code page.
     const std::string& Text() const { return FText; }
-    // Sets the text as given (the refusal guards what the user types and pastes), and calls
-    // Change when it differs.
+    // Sets the text as given (the refusal guards the user's edits, however they come), and
+    // calls Change when it differs.
     void SetText(const std::string& text);
 
     // Which characters of the code page the field takes, beside the code page's own limit; with

@@ -40,6 +40,8 @@ public:
     void SetCharFilter(TCharFilter filter) { FCharFilter = std::move(filter); }
     // Whether the field takes the character: the check every edit goes through.
     bool AcceptsChar(char32_t character) const;
+    // The first character of text that the field does not take, if any.
+    std::optional<char32_t> FirstRefused(const QString& text) const;
     // Whether the field takes text, in place of its text, as an edit of the user's; when it
     // does not, the edit is refused: OnRefuse is called and the text stays as it is.
     bool TakesText(const QString& text);
@@ -60,10 +62,8 @@ protected:
     void Change();
 
 private:
-    // The first character of text that the field does not take, if any.
-    std::optional<char32_t> FirstRefused(const QString& text) const;
-    // The line edit's text has changed to text: takes it, or refuses it and puts the line edit
-    // back to Text.
+    // The line edit's text has changed to text: takes it, or (for a text set on the line edit
+    // directly, which the validator has reported) puts the line edit back to Text.
     void TakeText(QLineEdit& edit, const QString& text);
 
     // The text, kept in step with the window's; it outlives the window.

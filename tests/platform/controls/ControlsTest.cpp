@@ -203,6 +203,27 @@ TEST_F(TEditInput, RefusesAnEditThroughTheAccessibilityInterfaceWholeAndTakesAGo
     EXPECT_EQ(Shown(), form.Edit1->Text());
 }
 
+// A refused edit is undone exactly: what was typed before it can still be undone.
+TEST_F(TEditInput, ARefusedEditKeepsTheUndoHistory)
+{
+    Type(edit, "cd");
+    Type(edit, QString::fromUtf8("Ł"));
+    EXPECT_EQ(form.Edit1->Text(), "abcd");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form.Edit1->Text(), "ab");
+    EXPECT_EQ(Shown(), "ab");
+}
+
+// A text set on the window directly, past the checks of editing and of accessibility, is
+// refused all the same: the field never shows a text other than its own.
+TEST_F(TEditInput, RefusesATextSetOnItsWindowDirectly)
+{
+    static_cast<QLineEdit*>(edit)->setText(QString::fromUtf8("Łódź"));
+    EXPECT_EQ(form.Edit1->Text(), "ab");
+    EXPECT_EQ(Shown(), "ab");
+    EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
+}
+
 // A screen reader reads the field through its own accessible interface: the text, the cursor,
 // the selection and where each character is, as the line edit has them.
 TEST_F(TEditInput, AScreenReaderReadsTheTextCursorSelectionAndCharactersAsShown)

@@ -4,6 +4,7 @@
 #include "platform/controls/TWinControl.h"
 #include "platform/lists/TStrings.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QChar>
 #include <QString>
@@ -31,12 +32,27 @@ QString LengthNotice()
     return QStringLiteral("Only the first %1 characters are kept.").arg(TStrings::MaxTextLength);
 }
 
+// Tells a screen reader that the tooltip is showing, so that it reads the notice (the
+// tooltip's accessible name is its text): Qt does not report a tooltip window's showing itself.
+void ReportToolTipShown()
+{
+    if (!QAccessible::isActive())
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowType() == Qt::ToolTip && window->isVisible()) {
+            QAccessibleEvent shown(window, QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&shown);
+        }
+    }
+}
+
 // Shows the notice in a tooltip at the field, where its text cursor is.
 void ShowNotice(TWinControl& field, const QString& notice)
 {
     QWidget* window = field.Handle();
     const QRect cursor = window->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     QToolTip::showText(window->mapToGlobal(cursor.center()), notice, window);
+    ReportToolTipShown();
 }
 
 } // namespace

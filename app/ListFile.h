@@ -28,7 +28,7 @@ struct TUnkeptCharacter {
 inline constexpr TUnkeptCharacter ListFileCannotKeep[] = {
     {U'\r', "a line break"},
     {U'\n', "a line break"},
-    {U'\x1A', "Ctrl+Z"},
+    {U'\x1A', "the Ctrl+Z character (U+001A)"},
     {U'\0', "a zero character"},
 };
 // Whether an entry can hold the character, as far as the file's lines go (the code page is the

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +28,9 @@ QString NamedPlatform(const TCommandLine& commandLine)
     return commandLine.Platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : commandLine.Platform;
 }
 
-// Qt reports a display it cannot reach with a few warnings and then a fatal message, after
-// which it aborts. While the QApplication is being made, its messages are held back: they are
-// passed on once it stands, and replaced by the program's one line when Qt gives up.
+// Qt reports a display it cannot reach, or a platform plugin it cannot find, with a few
+// warnings and then a fatal message, after which it aborts. While the QApplication is being made, its messages are held
+// back: they are passed on once it stands, and replaced by the program's one line when Qt gives up.
 struct THeldMessage {
     QtMsgType Type;
     QByteArray File, Function, Category;
@@ -39,15 +40,43 @@ struct THeldMessage {
 
 std::vector<THeldMessage> HeldMessages;
 QByteArray CannotOpenLine;
+// The first platform plugin that Qt asked for and did not find, if any.
+QString MissingPlugin;
+
+// The Debian package that brings a platform plugin of the two window systems, when known.
+QString PackageOfPlugin(const QString& plugin)
+{
+    if (plugin.startsWith(QLatin1String("wayland")))
+        return QStringLiteral("qt6-wayland");
+    if (plugin == QLatin1String("xcb"))
+        return QStringLiteral("libqt6gui6");
+    return {};
+}
+
+// Why the window cannot be opened: a platform plugin that is not installed, else the display.
+QByteArray CannotOpenReason()
+{
+    if (MissingPlugin.isEmpty())
+        return CannotOpenLine;
+    QString line = QString("%1: cannot open a window: the Qt platform plugin \"%2\" is not installed")
+                       .arg(ProgramName, MissingPlugin);
+    if (const QString package = PackageOfPlugin(MissingPlugin); !package.isEmpty())
+        line += QString(" (it comes with the package %1)").arg(package);
+    return (line + '\n').toLocal8Bit();
+}
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg) {
         // Still inside QApplication's constructor: nothing may be torn down from here.
-        std::fputs(CannotOpenLine.constData(), stderr);
+        std::fputs(CannotOpenReason().constData(), stderr);
         std::fflush(stdout);
         std::_Exit(ExitNoWindow);
     }
+    // Qt names a platform plugin it looked for and found nowhere so, before it gives up.
+    static const QRegularExpression notFound(QStringLiteral("^Could not find the Qt platform plugin \"([^\"]+)\""));
+    if (const QRegularExpressionMatch match = notFound.match(text); match.hasMatch() && MissingPlugin.isEmpty())
+        MissingPlugin = match.captured(1);
     HeldMessages.push_back({type, context.file, context.function, context.category, context.line, text});
 }
 

@@ -7,6 +7,7 @@
 #include "app/ListFile.h"
 #include "app/ListLock.h"
 #include "app/OpenWindow.h"
+#include "app/QtTranslations.h"
 #include "app/StartUp.h"
 #include "app/TForm1.h"
 #include "app/WindowSystem.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<QApplication> qtApplication = OpenWindowSystem(argc, argv, commandLine);
     if (!qtApplication)
         return ExitNoWindow;
+    LoadQtTranslations(*qtApplication);
     TApplication application;
     TListLock lock;
     if (!OpenListAlone(lock))

@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <stdexcept>
@@ -32,7 +33,27 @@ QIcon MainIcon(const QString& resource)
     return icon;
 }
 
+// A word joiner: no line break on either side of it, and nothing shown.
+constexpr QChar WordJoiner(0x2060);
+
 } // namespace
+
+QString BreakOnlyAtSpaces(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size() + text.size() / 4);
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < text.size(); at = breaks.toNextBoundary()) {
+        kept += QStringView(text).sliced(from, at - from);
+        from = at;
+        const QChar before = text.at(at - 1);
+        if (!before.isSpace() && !breaks.boundaryReasons().testFlag(QTextBoundaryFinder::MandatoryBreak))
+            kept += WordJoiner;
+    }
+    kept += QStringView(text).sliced(from);
+    return kept;
+}
 
 std::string TitleFromExeName(const QString& path)
 {
@@ -122,7 +143,7 @@ QMessageBox::StandardButton TApplication::MessageBox(const std::string& text, co
     if (FMessageBoxHook)
         return FMessageBoxHook(request);
     const QPointer<QWidget> active = QApplication::activeWindow();
-    QMessageBox box(request.Icon, request.Caption, request.Text, request.Buttons, active);
+    QMessageBox box(request.Icon, request.Caption, BreakOnlyAtSpaces(request.Text), request.Buttons, active);
     box.setDefaultButton(request.DefaultButton);
     box.setWindowModality(Qt::ApplicationModal);
     const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());

@@ -89,7 +89,8 @@ public:
 
     // A message box (text and caption in the ANSI code page) with the buttons, of which
     // defaultButton is the one Enter chooses; modal for the whole application. Returns the
-    // button chosen. Escape and closing the box choose the only button, or else No.
+    // button chosen. Escape and closing the box choose the only button, or else No. The text's
+    // lines break only at spaces (BreakOnlyAtSpaces).
     QMessageBox::StandardButton MessageBox(const std::string& text, const std::string& caption, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
@@ -111,6 +112,11 @@ private:
 
 // The application object while one lives, else null.
 extern TApplication* Application;
+
+// The text as a message box shows it: its lines break only at its spaces and its own line
+// breaks, never inside a word, so that a DOS path such as c:\data\file.txt stays on one line.
+// Word joiners (U+2060), which show nothing, hold the other break opportunities together.
+QString BreakOnlyAtSpaces(const QString& text);
 
 // The title a program gets from its executable's path: the file name without directory and
 // extension, every letter after the first in lower case, at most 63 characters, in the ANSI

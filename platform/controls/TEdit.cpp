@@ -1,13 +1,62 @@
 #include "platform/controls/TEdit.h"
 
+#include "platform/controls/EditWindow.h"
 #include "platform/controls/WindowStyles.h"
 #include "platform/events/Dispatch.h"
 #include "platform/text/CodePage.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QValidator>
 
 #include <limits>
+#include <utility>
+
+namespace {
+
+// Refuses every edit of the line edit's own (typing, pasting, dropping, an input method) that
+// would bring in a character the entry field does not take. It never changes a text (no
+// fixup), so the line edit takes an edit whole or undoes it exactly, its undo history kept. It
+// keeps what it refused, for the field to report when the line edit gives the edit up.
+class TEditValidator final : public QValidator {
+public:
+    TEditValidator(const TEdit& field, QObject* parent) : QValidator(parent), FField(field) {}
+
+    State validate(QString& input, int&) const override
+    {
+        const std::optional<char32_t> refused = FField.FirstRefused(input);
+        if (!refused)
+            return Acceptable;
+        FRefused = {input, *refused};
+        return Invalid;
+    }
+
+    // The text of the last edit refused and its first character refused, once.
+    struct TRefused {
+        QString Text;
+        char32_t Character;
+    };
+    std::optional<TRefused> TakeRefused() { return std::exchange(FRefused, std::nullopt); }
+
+private:
+    const TEdit& FField;
+    mutable std::optional<TRefused> FRefused;
+};
+
+// The line edit reports a refused edit's changes to accessibility as it makes them, and not
+// their undoing: so a screen reader hears the text put back to the one before the edit, and
+// its copy is right again.
+void ReportUndone(QLineEdit& edit, const QString& refusedText, const QString& textBefore, int cursorBefore)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent event(&edit, 0, refusedText, textBefore);
+    event.setCursorPosition(cursorBefore);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
 
 TEdit::TEdit(QObject* owner) : TWinControl(owner) {}
 
@@ -47,15 +96,27 @@ void TEdit::CreateParams(TCreateParams& params)
 
 QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
 {
-    auto* edit = new QLineEdit(AnsiToUnicode(FText), parent);
+    auto* edit = new TEditWindow(*this, AnsiToUnicode(FText), parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFrame(params.Style & WS_BORDER);
     edit->setFocusPolicy((params.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    // Every change of the line edit's text ends here, however it came: typing, pasting,
-    // dropping, an input method, or a screen reader through the accessibility interface (which
-    // no validator sees). So the check is made here, on the text as it now stands.
+    auto* validator = new TEditValidator(*this, edit);
+    edit->setValidator(validator);
+    // The line edit's own edits that the validator refused (the accessibility interface checks
+    // its edits before it makes them, see EditWindow.h).
+    QObject::connect(edit, &QLineEdit::inputRejected, this, [this, edit, validator] {
+        if (const std::optional<TEditValidator::TRefused> refused = validator->TakeRefused()) {
+            // The line edit undoes the edit to the text before it, which is Text.
+            ReportUndone(*edit, refused->Text, AnsiToUnicode(FText), FCursorPosition);
+            if (FOnRefuse)
+                Dispatch([&] { FOnRefuse(this, refused->Character); });
+        }
+    });
+    // Every change of the line edit's text ends here, a text set on it directly too, which
+    // the validator sees and refuses, but cannot keep out: the check is made once more on the
+    // text as it now stands.
     QObject::connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) { TakeText(*edit, text); });
-    // Where a refused edit puts the cursor back to: the line edit moves it only after the text.
+    // Where a refused text puts the cursor back to: the line edit moves it only after the text.
     FCursorPosition = edit->cursorPosition();
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, this,
                      [this](int, int position) { FCursorPosition = position; });
@@ -70,19 +131,23 @@ std::optional<char32_t> TEdit::FirstRefused(const QString& text) const
     return std::nullopt;
 }
 
+bool TEdit::TakesText(const QString& text)
+{
+    const std::optional<char32_t> refused = FirstRefused(text);
+    if (refused && FOnRefuse)
+        Dispatch([&] { FOnRefuse(this, *refused); });
+    return !refused;
+}
+
 void TEdit::TakeText(QLineEdit& edit, const QString& text)
 {
-    if (const std::optional<char32_t> refused = FirstRefused(text)) {
-        // The edit is undone whole: the line edit shows the text as it was, and reports that
-        // as a change of its text, so that a screen reader's copy is right again. The undo
-        // history goes with it (the line edit keeps none across a text set as a whole).
-        {
-            const QSignalBlocker blocker(&edit);
-            edit.setText(AnsiToUnicode(FText));
-            edit.setCursorPosition(FCursorPosition);
-        }
-        if (FOnRefuse)
-            Dispatch([&] { FOnRefuse(this, *refused); });
+    if (FirstRefused(text)) {
+        // A text set on the line edit directly: the validator has refused it already, and the
+        // line edit keeps it all the same. Undone whole here: the line edit shows the text as
+        // it was (a text set as a whole keeps no undo history anyway).
+        const QSignalBlocker blocker(&edit);
+        edit.setText(AnsiToUnicode(FText));
+        edit.setCursorPosition(FCursorPosition);
         return;
     }
     // Every character is in the code page now.

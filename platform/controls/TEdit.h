@@ -30,8 +30,8 @@ public:
 
     // The field's text, in the ANSI code page.
     const std::string& Text() const { return FText; }
-    // Sets the text as given (the refusal guards what the user types and pastes), and calls
-    // Change when it differs.
+    // Sets the text as given (the refusal guards the user's edits, however they come), and
+    // calls Change when it differs.
     void SetText(const std::string& text);
 
     // Which characters of the code page the field takes, beside the code page's own limit; with
@@ -40,6 +40,11 @@ public:
     void SetCharFilter(TCharFilter filter) { FCharFilter = std::move(filter); }
     // Whether the field takes the character: the check every edit goes through.
     bool AcceptsChar(char32_t character) const;
+    // The first character of text that the field does not take, if any.
+    std::optional<char32_t> FirstRefused(const QString& text) const;
+    // Whether the field takes text, in place of its text, as an edit of the user's; when it
+    // does not, the edit is refused: OnRefuse is called and the text stays as it is.
+    bool TakesText(const QString& text);
 
     // After every change of the text, by the user (through the platform's dispatch) or by
     // SetText.
@@ -57,10 +62,8 @@ protected:
     void Change();
 
 private:
-    // The first character of text that the field does not take, if any.
-    std::optional<char32_t> FirstRefused(const QString& text) const;
-    // The line edit's text has changed to text: takes it, or puts the line edit back to Text
-    // and reports the refusal.
+    // The line edit's text has changed to text: takes it, or (for a text set on the line edit
+    // directly, which the validator has reported) puts the line edit back to Text.
     void TakeText(QLineEdit& edit, const QString& text);
 
     // The text, kept in step with the window's; it outlives the window.

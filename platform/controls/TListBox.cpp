@@ -1,5 +1,6 @@
 #include "platform/controls/TListBox.h"
 
+#include "platform/controls/ListAccessibility.h"
 #include "platform/controls/ListBoxItemDelegate.h"
 #include "platform/controls/WindowStyles.h"
 
@@ -96,6 +97,7 @@ QWidget* TListBox::CreateWindowHandle(const TCreateParams& params, QWidget* pare
                              view->selectionModel()->clear();
                      });
     view->setModel(&FItems);
+    ReportRowChanges(*view);
     view->setItemDelegate(new ListBoxItemDelegate(FItemHeight, params.Style & LBS_USETABSTOPS, view));
     view->setUniformItemSizes(true);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -285,7 +285,7 @@ TEST_F(Commands, TheEntryFieldRefusesWhatTheListFileCannotKeepAndSaysSo)
     const std::vector<Paste> pastes = {
         {"two\nlines", false, Cannot("a line break")},
         {"cr\rhere", false, Cannot("a line break")},
-        {QString("ctrl") + QChar(0x1a) + "z", false, Cannot("Ctrl+Z")},
+        {QString("ctrl") + QChar(0x1a) + "z", false, Cannot("the Ctrl+Z character (U+001A)")},
         {QString("zero") + QChar(0) + "char", false, Cannot("a zero character")},
         {QString::fromUtf8("\u4e2d\u6587"), false, Cannot("\"\u4e2d\"")},
         {QString::fromUtf8("smile \U0001F600"), false, Cannot(QString::fromUtf8("\"\U0001F600\""))},

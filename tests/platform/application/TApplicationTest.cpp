@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -240,4 +241,63 @@ TEST(TApplication, AMessageBoxAnswersWithTheButtonChosen)
     EXPECT_EQ(ask([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }), QMessageBox::No);
     EXPECT_EQ(ask([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }), QMessageBox::No);
     EXPECT_EQ(ask([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }), QMessageBox::Yes);
+}
+
+namespace {
+
+// Where the lines of text start when it is laid out in the font at the width, after the first.
+std::vector<qsizetype> LineStarts(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    std::vector<qsizetype> starts;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (line.textStart() > 0)
+            starts.push_back(line.textStart());
+    }
+    layout.endLayout();
+    return starts;
+}
+
+// Whether every line of text, laid out at every width from narrow to wide, starts after a space.
+bool BreaksOnlyAtSpaces(const QString& text, const QFont& font)
+{
+    for (int width = 10; width <= 600; width += 5)
+        for (const qsizetype start : LineStarts(text, font, width))
+            if (!text.at(start - 1).isSpace())
+                return false;
+    return true;
+}
+
+} // namespace
+
+// A message box's text breaks only at its spaces: a DOS path in it stays whole on its line,
+// which it would not be by the usual line breaking (after ":" or at "\"). Nothing else of the
+// text changes.
+TEST(TApplication, AMessageBoxBreaksItsTextOnlyAtSpaces)
+{
+    TApplication application;
+    const std::string question = "The last change could not be saved to c:\\data\\list-of-2024.txt. Close anyway?";
+    QString shown;
+    QFont font;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        font = box->font();
+        box->button(QMessageBox::No)->click();
+    });
+    application.MessageBox(question, "platform_tests", QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::No);
+
+    const QString original = QString::fromStdString(question);
+    ASSERT_FALSE(BreaksOnlyAtSpaces(original, font)) << "the widths tried show nothing";
+    EXPECT_TRUE(BreaksOnlyAtSpaces(shown, font)) << shown.toStdString();
+    EXPECT_EQ(QString(shown).remove(QChar(0x2060)), original);
+    // Line breaks of the text's own stay.
+    EXPECT_EQ(BreakOnlyAtSpaces("one\ntwo"), "one\ntwo");
 }

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,6 +201,72 @@ TEST_F(TEditInput, RefusesAnEditThroughTheAccessibilityInterfaceWholeAndTakesAGo
     }
     editable->deleteText(0, 1);
     EXPECT_EQ(Shown(), form.Edit1->Text());
+}
+
+// A refused edit is undone exactly: what was typed before it can still be undone.
+TEST_F(TEditInput, ARefusedEditKeepsTheUndoHistory)
+{
+    Type(edit, "cd");
+    Type(edit, QString::fromUtf8("Ł"));
+    EXPECT_EQ(form.Edit1->Text(), "abcd");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(form.Edit1->Text(), "ab");
+    EXPECT_EQ(Shown(), "ab");
+}
+
+// A text set on the window directly, past the checks of editing and of accessibility, is
+// refused all the same: the field never shows a text other than its own.
+TEST_F(TEditInput, RefusesATextSetOnItsWindowDirectly)
+{
+    static_cast<QLineEdit*>(edit)->setText(QString::fromUtf8("Łódź"));
+    EXPECT_EQ(form.Edit1->Text(), "ab");
+    EXPECT_EQ(Shown(), "ab");
+    EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
+}
+
+// A screen reader reads the field through its own accessible interface: the text, the cursor,
+// the selection and where each character is, as the line edit has them.
+TEST_F(TEditInput, AScreenReaderReadsTheTextCursorSelectionAndCharactersAsShown)
+{
+    form.Edit1->SetText("Name 12");
+    form.Edit1->SetAccessibleName("new entry");
+    auto* line = static_cast<QLineEdit*>(edit);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    EXPECT_TRUE(accessible->state().editable);
+    EXPECT_EQ(accessible->text(QAccessible::Value), "Name 12");
+    EXPECT_EQ(accessible->text(QAccessible::Name), "new entry");
+    EXPECT_EQ(text->characterCount(), 7);
+    EXPECT_EQ(text->text(1, 4), "ame");
+
+    text->setCursorPosition(2);
+    EXPECT_EQ(line->cursorPosition(), 2);
+    EXPECT_EQ(text->cursorPosition(), 2);
+    text->setSelection(0, 5, 7);
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(line->selectedText(), "12");
+    EXPECT_EQ(std::pair(start, end), std::pair(5, 7));
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->removeSelection(0);
+    EXPECT_EQ(text->selectionCount(), 0);
+
+    // Each character lies inside the field, left of the next; its middle is its own offset.
+    int left = -1;
+    for (int offset = 0; offset < 7; ++offset) {
+        const QRect character = text->characterRect(offset);
+        ASSERT_FALSE(character.isEmpty()) << offset;
+        EXPECT_TRUE(QRect(line->mapToGlobal(QPoint(0, 0)), line->size()).contains(character)) << offset;
+        EXPECT_GT(character.left(), left) << offset;
+        left = character.left();
+        const int at = text->offsetAtPoint(character.center());
+        EXPECT_TRUE(at == offset || at == offset + 1) << offset << " is at " << at;
+    }
+    EXPECT_TRUE(text->characterRect(7).isEmpty());
 }
 
 // Every change is reported, the user's and the program's; a text set in code is never a refusal.

@@ -1,0 +1,307 @@
+#!/usr/bin/python3
+"""What a screen reader or an on-screen keyboard sees of a program, through the real AT-SPI bus.
+
+Usage: accessibility.py plain
+           hears Qt's own events from the plain list widget (plain_list): the listener works
+       accessibility.py phonelist LIST-FILE
+           edits the phone list's entry field through the accessibility interface and by typing,
+           uses its buttons through their actions, and checks the list file and the events heard;
+           the program runs in German, and Qt's own texts are to be German
+
+It runs while the program runs on the display and the bus of the calling script; it ends with
+exit code 1 and the reason on standard error at the first check that fails.
+"""
+
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+NOTICE = '"\u0141" cannot be kept in the phone list file.'  # "Ł" ...
+NOTICE_ROLES = ("tool tip", "alert")
+WAIT = 10.0  # seconds for anything to happen
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def describe(accessible):
+    """(role, name) of an accessible object, or None once it is gone."""
+    try:
+        return (accessible.getRoleName(), accessible.name)
+    except Exception:  # an object that went away answers nothing
+        return None
+
+
+class Listener:
+    """Every event of the kinds a screen reader follows, kept in order as heard."""
+
+    # Text changes last: a program that reports them has learnt of every kind (hear below).
+    KINDS = ("object:children-changed", "object:state-changed", "object:property-change", "object:text-changed")
+
+    def __init__(self):
+        self.events = []
+        pyatspi.Registry.registerEventListener(self.events.append, *self.KINDS)
+
+    def hear(self, what, cause, matches):
+        """Causes an event until it is heard: a program learns of a new listener over the bus
+        only a moment after it has registered, and reports nothing to it until then."""
+        end = time.monotonic() + WAIT
+        while time.monotonic() < end:
+            self.events.clear()
+            cause()
+            for _ in range(20):
+                if any(matches(event) for event in self.events):
+                    return
+                self.pump(0.05)
+        fail(f"no event of {what} is heard")
+
+    @staticmethod
+    def pump(seconds):
+        context = GLib.MainContext.default()
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while context.iteration(False):
+                pass
+            time.sleep(0.01)
+
+    def wait_for(self, what, matches):
+        """Waits until an event heard since the last clear matches; fails naming what."""
+        end = time.monotonic() + WAIT
+        while time.monotonic() < end:
+            for event in self.events:
+                if matches(event):
+                    return event
+            self.pump(0.05)
+        heard = [(e.type, describe(e.source)) for e in self.events]
+        fail(f"no event of {what}; heard: {heard}")
+
+
+def wait_until(what, condition):
+    end = time.monotonic() + WAIT
+    while time.monotonic() < end:
+        if condition():
+            return
+        Listener.pump(0.05)
+    fail(what)
+
+
+def find_application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    end = time.monotonic() + WAIT
+    while time.monotonic() < end:
+        for index in range(desktop.childCount):
+            application = desktop.getChildAtIndex(index)
+            if application is not None and application.name == name:
+                return application
+        time.sleep(0.1)
+    fail(f"the application {name} is not on the accessibility bus")
+
+
+def window_controls(application):
+    """The first window of the application and its controls by name."""
+    window = application.getChildAtIndex(0)
+    controls = {}
+    for index in range(window.childCount):
+        control = window.getChildAtIndex(index)
+        controls[control.name] = control
+    return window, controls
+
+
+def is_event(event, kind, source):
+    return event.type.startswith(kind) and describe(event.source) == source
+
+
+def check_plain():
+    """Qt's own list widget: toggling its item through its action is heard as a change of its
+    selected state (Qt 6.4 reports no change of a list's rows to the bus itself)."""
+    application = find_application("plain_list")
+    _, controls = window_controls(application)
+    item = controls["plain list"].getChildAtIndex(0)
+    Listener().hear(
+        "the plain list's item being selected or not",
+        lambda: item.queryAction().doAction(0),
+        lambda e: is_event(e, "object:state-changed:selected", ("list item", "plain item")),
+    )
+
+
+class PhoneList:
+    def __init__(self, list_file):
+        self.list_file = list_file
+        self.lines = []
+        _, controls = window_controls(find_application("phonelist"))
+        self.field = controls["new entry"]
+        self.list = controls["phone list"]
+        self.controls = controls
+        self.listener = Listener()
+        texts = iter(["probe", ""] * 100)
+        self.listener.hear(
+            "the entry field's text changing",
+            lambda: self.field.queryEditableText().setTextContents(next(texts)),
+            lambda e: e.type.startswith("object:text-changed") and describe(e.source) == ("text", "new entry"),
+        )
+
+    def shown(self):
+        text = self.field.queryText()
+        return text.getText(0, text.characterCount)
+
+    def press(self, caption):
+        self.listener.events.clear()
+        self.controls[caption].queryAction().doAction(0)
+
+    def expect_file(self):
+        expected = b"".join(line.encode("cp1252") + b"\r\n" for line in self.lines)
+
+        def holds():
+            try:
+                with open(self.list_file, "rb") as file:
+                    return file.read() == expected
+            except FileNotFoundError:
+                return not expected
+
+        wait_until(f"the list file does not hold {expected!r}", holds)
+
+    def expect_rows(self, rows):
+        wait_until(
+            f"the list shows {self.list.childCount} rows, expected {len(rows)}", lambda: self.list.childCount == len(rows)
+        )
+        shown = [self.list.getChildAtIndex(index).name for index in range(self.list.childCount)]
+        if shown != rows:
+            fail(f"the list shows {shown}, expected {rows}")
+
+    def add(self):
+        """"add a string": adds exactly the text shown, heard as a new child of the list."""
+        entry = self.shown()
+        self.press("add a string")
+        self.listener.wait_for(
+            "a row added to the list", lambda e: is_event(e, "object:children-changed:add", ("list", "phone list"))
+        )
+        self.lines.append(entry)
+        self.expect_file()
+
+    def expect_refused(self, what, before, shown):
+        """The notice is heard, the field shows the text it is to show, and a screen reader that
+        keeps a copy of the text from the changes heard since before has that text too."""
+        self.listener.wait_for(
+            f"the notice showing after {what}",
+            lambda e: e.type == "object:state-changed:showing"
+            and e.detail1 == 1
+            and describe(e.source) in ((role, NOTICE) for role in NOTICE_ROLES),
+        )
+        if self.shown() != shown:
+            fail(f"after {what} the field shows {self.shown()!r}, expected {shown!r}")
+        self.listener.pump(0.3)  # any change reported late
+        copy = before
+        for event in self.listener.events:
+            if describe(event.source) != ("text", "new entry") or not event.type.startswith("object:text-changed"):
+                continue
+            if event.type.endswith(":insert"):
+                copy = copy[: event.detail1] + event.any_data + copy[event.detail1 :]
+            elif event.type.endswith(":delete"):
+                copy = copy[: event.detail1] + copy[event.detail1 + event.detail2 :]
+        if copy != shown:
+            fail(f"after {what} the text changes heard give {copy!r}, the field shows {shown!r}")
+
+    def set_text(self, text):
+        self.listener.events.clear()
+        self.field.queryEditableText().setTextContents(text)
+
+    def check(self):
+        self.set_text("M\u00fcller 5")  # a row that must be kept as it is: "Müller 5"
+        wait_until("the field does not show the text set", lambda: self.shown() == "M\u00fcller 5")
+        self.listener.pump(0.3)  # the changes reported for it, before the next checks listen
+        self.add()
+        self.expect_rows(self.lines)
+
+        # Refused whole through every editing call; the field shows the text it had, and an add
+        # adds that text, never the one refused nor one in between.
+        for what, edit in (
+            ("setting \u0141\u00f3d\u017a 5", lambda: self.set_text("\u0141\u00f3d\u017a 5")),
+            ("setting a\u0141bc", lambda: self.set_text("a\u0141bc")),
+            ("inserting \u0141", lambda: self.field.queryEditableText().insertText(1, "\u0141", 1)),
+        ):
+            self.listener.events.clear()
+            edit()
+            self.expect_refused(what, "M\u00fcller 5", "M\u00fcller 5")
+            self.add()
+
+        self.check_typed()
+        self.check_qt_texts()
+
+        self.press("Sort Descending")
+        self.expect_list_replaced("a sort")
+        self.expect_rows(sorted(self.lines, reverse=True))
+
+        self.press("load list")
+        self.expect_list_replaced("a load")
+        self.expect_rows(self.lines)
+
+        # The first row selected through its action, then deleted.
+        self.list.getChildAtIndex(0).queryAction().doAction(0)
+        wait_until("the first row is not selected", lambda: self.list.getChildAtIndex(0).getState().contains(pyatspi.STATE_SELECTED))
+        self.press("delete selected")
+        self.listener.wait_for(
+            "a row removed from the list", lambda e: is_event(e, "object:children-changed:remove", ("list", "phone list"))
+        )
+        del self.lines[0]
+        self.expect_file()
+        self.expect_rows(self.lines)
+
+    def check_qt_texts(self):
+        """Run in German: Qt's own texts, such as the entry field's context menu, are German;
+        the program's own (its captions, the notice) are as they are in every language."""
+        self.listener.events.clear()
+        self.click_field(3)
+        shown = self.listener.wait_for(
+            "the entry field's context menu showing",
+            lambda e: e.type == "object:state-changed:showing"
+            and e.detail1 == 1
+            and (describe(e.source) or ("",))[0] in ("menu", "popup menu"),
+        )
+        menu = shown.source
+        # An item is named by its text and its shortcut, a tab between them.
+        items = [menu.getChildAtIndex(index).name.split("\t")[0] for index in range(menu.childCount)]
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        if "R\u00fcckg\u00e4ngig" not in items:  # Undo
+            fail(f"the entry field's context menu holds {items}")
+
+    def click_field(self, button):
+        extents = self.field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(
+            ["xdotool", "mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2)],
+            check=True,
+        )
+        subprocess.run(["xdotool", "click", str(button)], check=True)
+
+    def check_typed(self):
+        """Typed, a refused character is heard inserted and then removed again."""
+        before = self.shown()
+        self.click_field(1)
+        wait_until("the field did not take the focus", lambda: self.field.getState().contains(pyatspi.STATE_FOCUSED))
+        subprocess.run(["xdotool", "key", "End"], check=True)
+        wait_until("the cursor is not at the end", lambda: self.field.queryText().caretOffset == len(before))
+        self.listener.events.clear()
+        subprocess.run(["xdotool", "type", "--delay", "50", "x\u0141"], check=True)
+        self.expect_refused("typing \u0141", before, before + "x")
+        self.add()
+
+    def expect_list_replaced(self, what):
+        """A sort or a load replaces the rows: the list is heard gone and there again."""
+        for change in ("remove", "add"):
+            self.listener.wait_for(
+                f"the list replaced after {what} ({change})",
+                lambda e: e.type == "object:children-changed:" + change and describe(e.any_data) == ("list", "phone list"),
+            )
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["plain"]:
+        check_plain()
+    elif len(sys.argv) == 3 and sys.argv[1] == "phonelist":
+        PhoneList(sys.argv[2]).check()
+    else:
+        fail(__doc__)

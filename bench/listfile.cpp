@@ -1,12 +1,18 @@
 // The list file's writer and reader on 32,767 phone-list-like items, each against the same work
-// done with plain system calls, measured in the same run. Both in real time: a save waits for
-// the disk (fsync), which CPU time would leave out.
+// done with plain system calls, measured in the same run. The save in real time: it waits for
+// the disk (fsync), which CPU time would leave out. The load in CPU time (the kernel's part
+// included): the file is in the page cache, so the load waits on nothing, and its real time
+// moved with whatever else ran on the machine (its reference's median from 1.65 to 2.56 ms in
+// two runs in a row). Its CPU time still spreads by about a fifth over the repetitions, as other
+// programs take the caches and the memory bandwidth it shares with them; the repetitions of both
+// sides are interleaved, so that spread falls on both, and the ratio of the medians is the goal.
 // - write: WriteListFile against the same durable protocol written out with raw system calls: a
 //   new file beside the old one, the same chunks of at most 4096 bytes (the list file's rule for
 //   any file operation), fsync, rename over the old file, fsync of the folder.
 // - read: "load list" into the program's list box against ReadLinesPlainly (PlainLines.h), which
 //   reads as the list file's rule allows and splits into a plain vector of texts, replacing the
-//   vector of the time before as the list box replaces its items.
+//   vector of the time before as the list box replaces its items, with room reserved for as many
+//   lines as that one held.
 // Beside the goals, an informative figure: the save against one QSaveFile write of the whole
 // file, which breaks the 4096-byte rule and does not sync the folder.
 
@@ -134,7 +140,7 @@ void BM_ReadListFile(benchmark::State& state)
 {
     LoadList(state, Texts());
 }
-BENCHMARK(BM_ReadListFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadListFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLinesPlainly(benchmark::State& state)
 {
@@ -143,11 +149,11 @@ void BM_ReadLinesPlainly(benchmark::State& state)
     WriteBytes(path, ListFileOf(Texts()));
     std::vector<std::string> lines;
     for (auto _ : state)
-        lines = ReadLinesPlainly(path);
+        lines = ReadLinesPlainly(path, lines.size());
     if (lines.size() != Texts().size())
         state.SkipWithError("the reference read the wrong lines");
 }
-BENCHMARK(BM_ReadLinesPlainly)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLinesPlainly)->Unit(benchmark::kMillisecond);
 
 std::function<double(const BenchResults&)> RealTimeRatio(std::string measured, std::string reference)
 {
@@ -158,7 +164,7 @@ std::function<double(const BenchResults&)> RealTimeRatio(std::string measured, s
 
 const bool Goals = [] {
     AddRatioGoal("write", RealTimeRatio("BM_WriteListFile", "BM_RawDurableWrite"), 1.15);
-    AddRatioGoal("read", RealTimeRatio("BM_ReadListFile", "BM_ReadLinesPlainly"), 1.4);
+    AddTimeRatioGoal("read", "BM_ReadListFile", "BM_ReadLinesPlainly", 1.2);
     AddInfo("write_over_one_qsavefile_write", RealTimeRatio("BM_WriteListFile", "BM_SaveFileOneWrite"));
     return true;
 }();

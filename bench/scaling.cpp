@@ -4,7 +4,9 @@
 //
 // The times are the same benchmarks that the goals measure (ProgramWork.h), on phone-list-like
 // texts, medians of interleaved repetitions. The memory is the shipped program's own: it is
-// started with a full list file and the peak memory report loaded into it (PeakMemoryReport.cpp).
+// started with a full list file and the peak memory report loaded into it (PeakMemoryReport.cpp),
+// with glibc's malloc as a user's program has it (the benchmarks' pinned thresholds are not
+// passed on).
 
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ChildProgram.h"
@@ -81,7 +83,9 @@ std::map<std::string, long> PeaksOfProgram(int count)
     RunChildProgram({PHONELIST_PROGRAM,
                      {},
                      PEAK_MEMORY_REPORT_LIBRARY,
-                     {"PHONELIST_DRIVE_C=" + drive.HostPath(""), "PEAK_MEMORY_ITEMS=" + std::to_string(count)}},
+                     {"PHONELIST_DRIVE_C=" + drive.HostPath(""), "PEAK_MEMORY_ITEMS=" + std::to_string(count),
+                      // The shipped program's own malloc, without the benchmarks' pinned thresholds.
+                      "GLIBC_TUNABLES="}},
                     [&](const std::string& line) {
                         char stage[32];
                         long kib = 0;

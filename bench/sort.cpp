@@ -18,7 +18,7 @@
 //
 // first_sort is the first "Sort Ascending" in a new process, against the UTF-8 reference run
 // once in a new process, each with its collator opened and (the list box's) tables made in that
-// time: bench/first-sort.
+// time (first-sort.cpp).
 
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ChildProgram.h"
@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -184,7 +185,48 @@ void StableSortSortKeys(benchmark::State& state, const std::vector<std::string>&
     }
 }
 
+// One run of the first-sort program a repetition, timed as it reports.
+void FirstSort(benchmark::State& state, const char* side)
+{
+    for (auto _ : state) {
+        double nanoseconds = -1;
+        try {
+            RunChildProgram({FIRST_SORT_PROGRAM, {side}, {}, {}}, [&](const std::string& line) {
+                if (line.rfind("sorted ", 0) == 0)
+                    nanoseconds = std::stod(line.substr(7));
+            });
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+        if (nanoseconds < 0) {
+            state.SkipWithError("the first-sort program reported no time");
+            break;
+        }
+        state.SetIterationTime(nanoseconds / 1e9);
+    }
+}
+
+void BM_FirstSortProgram(benchmark::State& state)
+{
+    FirstSort(state, "program");
+}
+BENCHMARK(BM_FirstSortProgram)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstSortReference(benchmark::State& state)
+{
+    FirstSort(state, "reference");
+}
+BENCHMARK(BM_FirstSortReference)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 const bool Registered = [] {
+    AddRatioGoal(
+        "first_sort",
+        [](const BenchResults& results) {
+            return results.RealTime("BM_FirstSortProgram/iterations:1/manual_time") /
+                results.RealTime("BM_FirstSortReference/iterations:1/manual_time");
+        },
+        0.8);
     // The texts that share a 200-character prefix leave every sort the same long stretch to read
     // past, whatever it compares.
     for (const TextSet& set : TextSets())

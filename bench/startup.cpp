@@ -5,6 +5,14 @@
 // processes, started the same way in the same run (offscreen, as bench/run sets), with the
 // first-paint report loaded into them (FirstPaintReport.cpp), timed by the wall clock from just
 // before the process is spawned until it reports its first paint.
+//
+// The spread of one start-up (a coefficient of variation of 5 to 10 % over the repetitions) is
+// time the starting process waits for a processor while builds and tests run beside it, and the
+// dynamic loader's and Qt's reading of files that others' work pushed out of the caches, not
+// work of its own. The repetitions of both programs are interleaved, so a slow spell falls on
+// both, and the goal is the ratio of the medians. The fastest repetitions were tried instead and
+// agreed less from run to run (1.35 and 1.19 where the medians gave 1.19 and 1.18): one lucky
+// repetition of the reference moves the minimum.
 
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ChildProgram.h"
@@ -82,6 +90,6 @@ static const bool goals = [] {
             return results.RealTime("BM_StartupPhoneList/manual_time") /
                 results.RealTime("BM_StartupReference/manual_time");
         },
-        1.2);
+        1.15);
     return true;
 }();

@@ -4,10 +4,8 @@
 // at the end is the items' new order. The list holds only small values that lead to the items.
 
 #include "platform/lists/PieceList.h"
-#include "platform/lists/TStrings.h"
 
 #include <cstdint>
-#include <vector>
 
 // An item's index in the list before the sort: what the temporary list holds of an item, or
 // leads to.
@@ -24,7 +22,3 @@ void PlaceInOrder(PieceList<Placed>& placed, const Placed& item, Compare compare
 {
     placed.Insert(placed.PartitionPoint([&](const Placed& other) { return compare(other) < 0; }, ahead), item);
 }
-
-// The order that placing every item by lstrcmp gives, the empty event's: item i afterwards is
-// the one that was at order[i]: the same order as placing them by CompareItems without an event.
-std::vector<int> LstrcmpInsertionOrder(const TStrings& items);

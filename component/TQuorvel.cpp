@@ -1,6 +1,7 @@
 #include "component/TQuorvel.h"
 
 #include "component/InsertionOrder.h"
+#include "component/KeyOrder.h"
 #include "platform/controls/WindowStyles.h"
 #include "platform/forms/Extended.h"
 #include "platform/text/Lstrcmp.h"
@@ -109,14 +110,14 @@ std::int16_t TQuorvel::CompareItems(const std::string& S1, const std::string& S2
     return Narrow(lstrcmp(S1, S2));
 }
 
-// The temporary list holds no text of its own and goes on every exit, as does the copy of the
-// texts that the empty event's comparison reads (InsertionOrder.h); the items change only in the
-// one reorder at the end. Without an event the comparison is lstrcmp, as CompareItems answers it.
+// The temporary list holds no text of its own and goes on every exit, as do the keys of the
+// empty event's order (KeyOrder.h); the items change only in the one reorder at the end. Without
+// an event the order is lstrcmp's, as CompareItems answers it.
 void TQuorvel::SortItems()
 {
     SetSorted(false);
     TStrings& items = Items();
-    const std::vector<int> order = FOnCompare ? OrderByEvent(*this, items) : LstrcmpInsertionOrder(items);
+    const std::vector<int> order = FOnCompare ? OrderByEvent(*this, items) : LstrcmpOrder(items);
     items.Reorder(order);
 }
 

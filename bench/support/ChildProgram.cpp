@@ -1,5 +1,6 @@
 #include "bench/support/ChildProgram.h"
 
+#include <algorithm>
 #include <csignal>
 #include <stdexcept>
 
@@ -30,9 +31,17 @@ private:
 
 pid_t Spawn(const ChildProgram& child, int output)
 {
+    // An inherited variable that the child's own entries set again is left out.
+    const auto setAgain = [&child](std::string_view entry) {
+        const std::string_view name = entry.substr(0, entry.find('=') + 1);
+        return name == "LD_PRELOAD=" ||
+            std::any_of(child.Environment.begin(), child.Environment.end(), [name](const std::string& own) {
+                   return std::string_view(own).substr(0, name.size()) == name;
+               });
+    };
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
-        if (std::string_view(*entry).substr(0, 11) != "LD_PRELOAD=")
+        if (!setAgain(*entry))
             environment.emplace_back(*entry);
     environment.push_back("LD_PRELOAD=" + child.Preload);
     environment.insert(environment.end(), child.Environment.begin(), child.Environment.end());

@@ -12,7 +12,8 @@ struct ChildProgram {
     std::vector<std::string> Arguments;
     // Loaded into the program.
     std::string Preload;
-    // "NAME=value" entries set for the program beside the environment of this one.
+    // "NAME=value" entries set for the program beside the environment of this one, in place of
+    // a variable of the same name there.
     std::vector<std::string> Environment;
 };
 

@@ -32,12 +32,13 @@ const char* FindDataEnd(const char* from, const char* end)
 
 } // namespace
 
-std::vector<std::string> ReadLinesPlainly(const std::string& path)
+std::vector<std::string> ReadLinesPlainly(const std::string& path, std::size_t expectedLines)
 {
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0)
         throw std::runtime_error("cannot open " + path);
     std::vector<std::string> lines;
+    lines.reserve(expectedLines);
     std::string line;         // the start of a line that goes on in the next read
     bool lineStarted = false; // whether there is such a start (bytes after the last line end)
     bool afterCr = false;     // whether the last read ended right after a CR

@@ -8,5 +8,7 @@
 #include <string>
 #include <vector>
 
-// std::runtime_error when the file cannot be opened or read.
-std::vector<std::string> ReadLinesPlainly(const std::string& path);
+// Room is reserved for expectedLines lines from the start: what a caller can know, such as the
+// count of the lines that the new ones replace. std::runtime_error when the file cannot be
+// opened or read.
+std::vector<std::string> ReadLinesPlainly(const std::string& path, std::size_t expectedLines = 0);

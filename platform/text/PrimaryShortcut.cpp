@@ -7,6 +7,7 @@
 #include <unicode/unorm2.h>
 #include <unicode/uset.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,12 +26,16 @@ bool Holds(const UCollator* collator, UColAttribute attribute, UColAttributeValu
 }
 
 // Whether the collator's settings keep a primary weight's say to itself.
-bool AllowsShortcut(const UCollator* collator)
+bool KeepsPrimaryWeights(const UCollator* collator)
+{
+    return Holds(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE) &&
+        Holds(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF);
+}
+
+bool Reordered(const UCollator* collator)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const bool reordered = ucol_getReorderCodes(collator, nullptr, 0, &status) != 0;
-    return !reordered && Holds(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE) &&
-        Holds(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF);
+    return ucol_getReorderCodes(collator, nullptr, 0, &status) != 0 || U_FAILURE(status);
 }
 
 // The code page characters whose canonical decomposition begins, or ends, with each code point:
@@ -118,11 +123,94 @@ std::uint16_t OnlyPrimaryWeight(const UCollator* collator, UChar character)
     return U_SUCCESS(status) && withPrimary == 1 ? weight : 0;
 }
 
+// A character's primary weights, in order, where each has 16 bits (its collation elements give
+// no continuation, the element of a weight's lower bits); empty otherwise. Elements without a
+// primary weight (an accent's) are left out, as the primary level leaves them out.
+std::vector<std::uint16_t> PrimaryWeights(const UCollator* collator, UChar character)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UCollationElements* elements = ucol_openElements(collator, &character, 1, &status);
+    if (U_FAILURE(status))
+        return {};
+    std::vector<std::uint16_t> weights;
+    bool continued = false;
+    for (int32_t element = ucol_next(elements, &status); element != UCOL_NULLORDER && U_SUCCESS(status);
+         element = ucol_next(elements, &status)) {
+        constexpr int32_t ContinuationMarker = 0xC0;
+        if ((element & ContinuationMarker) == ContinuationMarker)
+            continued = true;
+        if (const auto primary = static_cast<std::uint16_t>(ucol_primaryOrder(element)); primary != 0)
+            weights.push_back(primary);
+    }
+    ucol_closeElements(elements);
+    if (U_FAILURE(status) || continued)
+        return {};
+    return weights;
+}
+
+// Whether the weights, in ascending order, each the weight of the character at the same place
+// alone, are the collation's order as well: each character collated before the next. Reordered
+// scripts move weights as a comparison sees them; this shows that they keep the order of the
+// weights read off the collator.
+bool InCollationOrder(const UCollator* collator, const std::vector<UChar>& characters)
+{
+    for (std::size_t i = 1; i < characters.size(); ++i)
+        if (ucol_strcoll(collator, &characters[i - 1], 1, &characters[i], 1) != UCOL_LESS)
+            return false;
+    return true;
+}
+
 } // namespace
+
+// The weights of the characters of one weight are ranked, and a character of more weights gets
+// a key when each of them is among those; a collator whose code page characters have more than
+// 255 such weights, or whose weights are not in its collation order, gets no keys.
+void TPrimaryShortcut::MakeKeys(const UCollator* collator)
+{
+    std::array<std::vector<std::uint16_t>, 256> weights;
+    std::vector<std::pair<std::uint16_t, UChar>> alone;
+    for (int byte = 1; byte < 256; ++byte) {
+        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
+        if (u_getCombiningClass(character) != 0)
+            continue;
+        std::vector<std::uint16_t>& characterWeights = weights[static_cast<std::size_t>(byte)];
+        characterWeights = PrimaryWeights(collator, character);
+        if (characterWeights.size() == 1)
+            alone.emplace_back(characterWeights.front(), character);
+    }
+    std::sort(alone.begin(), alone.end());
+    alone.erase(
+        std::unique(alone.begin(), alone.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+        alone.end());
+    std::vector<std::uint16_t> ranked;
+    std::vector<UChar> characters;
+    for (const auto& [weight, character] : alone) {
+        ranked.push_back(weight);
+        characters.push_back(character);
+    }
+    if (ranked.size() > 255 || !InCollationOrder(collator, characters))
+        return;
+    for (std::size_t byte = 1; byte < 256; ++byte) {
+        const std::vector<std::uint16_t>& characterWeights = weights[byte];
+        if (characterWeights.size() > MaxKeyWeights ||
+            !std::all_of(characterWeights.begin(), characterWeights.end(), [&](std::uint16_t weight) {
+                return std::binary_search(ranked.begin(), ranked.end(), weight);
+            }))
+            continue;
+        CharacterKey& key = FKeys[byte];
+        for (const std::uint16_t weight : characterWeights)
+            key.Ranks[key.Length++] = static_cast<std::uint8_t>(
+                1 + (std::lower_bound(ranked.begin(), ranked.end(), weight) - ranked.begin()));
+    }
+    FHasKeys = true;
+}
 
 TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)
 {
-    if (!AllowsShortcut(collator) || !MarkContractingNeighbours(collator, FJoins))
+    if (!KeepsPrimaryWeights(collator) || !MarkContractingNeighbours(collator, FJoins))
+        return;
+    MakeKeys(collator);
+    if (Reordered(collator))
         return;
     for (int byte = 1; byte < 256; ++byte) {
         const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));

@@ -10,7 +10,9 @@
 // Which characters qualify, their weights and which neighbours may contract are read off the
 // collator once, for the 255 characters of the code page. A collator whose settings let other
 // characters change what a primary weight decides (variable characters shifted, numbers
-// compared by value, scripts reordered) gets no shortcut.
+// compared by value, scripts reordered) gets no shortcut. The same tables give whole texts keys
+// of their primary weights, for a sort (WritePrimaryKey); reordered scripts leave the keys where
+// the code page's weights keep the collation's order.
 
 #include <unicode/ucol.h>
 
@@ -53,7 +55,41 @@ public:
     // A character's weight for the shortcut, 0 when it has none; for tests.
     std::uint16_t Weight(unsigned char byte) const { return FWeight[byte]; }
 
-private:
+    // Whether texts get primary keys at all under the collator's settings (see WritePrimaryKey).
+    bool HasPrimaryKeys() const { return FHasKeys; }
+
+    // The most bytes a character takes in a key: WritePrimaryKey needs room for this many for
+    // each character of its text.
+    static constexpr std::size_t MaxKeyWeights = 3;
+
+    // Writes the text's primary key at out and returns where it ends, or returns nullptr when
+    // the text has none. A key is the text's primary weights, each as one byte of its rank among
+    // the code page's weights (1 and up), so that two keys compared byte by byte as unsigned, a
+    // key that begins another first, compare as the texts' primary levels do: where two texts'
+    // keys differ, the collation orders them as their keys, and texts whose keys are the same
+    // differ in accents, case or at the identical level only. A text has a key when each of its
+    // characters has one to MaxKeyWeights weights of 16 bits (ß has two in the root collation,
+    // those of "s" and "s") and no two neighbours may form a contraction.
+    //
+    // before is the character that comes before the text (0: none), for a text that is the end of
+    // a longer one: the key is then the end of the longer text's key.
+    std::uint8_t* WritePrimaryKey(std::string_view text, std::uint8_t* out, unsigned char before = 0) const
+    {
+        if (!FHasKeys)
+            return nullptr;
+        unsigned char previous = before;
+        for (const char character : text) {
+            const auto byte = static_cast<unsigned char>(character);
+            const CharacterKey& characterKey = FKeys[byte];
+            if (characterKey.Length == 0 || Joins(previous, byte))
+                return nullptr;
+            std::memcpy(out, characterKey.Ranks.data(), MaxKeyWeights);
+            out += characterKey.Length;
+            previous = byte;
+        }
+        return out;
+    }
+
     // How many bytes two texts share from their start, eight at a time.
     static std::size_t CommonPrefix(std::string_view s1, std::string_view s2)
     {
@@ -74,6 +110,7 @@ private:
         return at;
     }
 
+private:
     // What the order of two texts is once their characters byte1 and byte2 (each followed by
     // the one after it; 0 where a text has ended) are read: Equal to read on.
     static constexpr int Equal = 3;
@@ -99,4 +136,14 @@ private:
     // by code page byte; 0 for the others and for byte 0, which ends a text here.
     std::array<std::uint16_t, 256> FWeight{};
     std::array<std::bitset<256>, 256> FJoins{};
+
+    // A character's weights in a key, as their ranks; Length 0 for a character without one
+    // (a character of more than MaxKeyWeights weights has none).
+    struct CharacterKey {
+        std::array<std::uint8_t, MaxKeyWeights> Ranks{};
+        std::uint8_t Length = 0;
+    };
+    std::array<CharacterKey, 256> FKeys{};
+    bool FHasKeys = false;
+    void MakeKeys(const UCollator* collator);
 };

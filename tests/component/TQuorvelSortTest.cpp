@@ -384,7 +384,7 @@ TEST(TQuorvelSort, AHandlersResultKeepsItsSignWhenNarrowed)
     EXPECT_EQ(Texts(quorvel.Items()), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
-// Without an event the sort compares texts it converted once; the order, equal texts and data
+// Without an event the order comes from the texts' keys; it, equal texts and data
 // values included, is the one a handler calling lstrcmp gives, on a second sort as well.
 TEST(TQuorvelSort, EmptyEventOrdersAsAHandlerCallingLstrcmp)
 {

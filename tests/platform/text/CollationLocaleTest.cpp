@@ -1,15 +1,14 @@
 #include "platform/text/CollationLocale.h"
 
 #include "platform/text/CodePage.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/Sign.h"
 
 #include <gtest/gtest.h>
 
 #include <unicode/ucol.h>
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace {
@@ -36,33 +35,6 @@ int Collated(const std::string& locale, const std::string& s1, const std::string
     return Sign(ucol_strcoll(collator.get(), wide1.data(), static_cast<int32_t>(wide1.size()), wide2.data(),
                              static_cast<int32_t>(wide2.size())));
 }
-
-// Sets an environment variable, or unsets it, for the life of the object.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const char* value) : FName(name)
-    {
-        if (const char* before = std::getenv(name))
-            FBefore = before;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvironmentVariable()
-    {
-        if (FBefore)
-            setenv(FName, FBefore->c_str(), 1);
-        else
-            unsetenv(FName);
-    }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-private:
-    const char* FName;
-    std::optional<std::string> FBefore;
-};
 
 } // namespace
 
@@ -111,14 +83,14 @@ TEST(CollationLocale, GivesIcuTheWholeLocale)
 // LC_ALL before LC_COLLATE before LANG; an empty one counts as unset.
 TEST(CollationLocale, TakesTheUsersFirstSetVariable)
 {
-    const EnvironmentVariable all("LC_ALL", "");
-    const EnvironmentVariable collate("LC_COLLATE", "sr_RS@latin");
-    const EnvironmentVariable lang("LANG", "de_DE.UTF-8");
+    ScopedEnvironment environment;
+    environment.Set("LC_ALL", "");
+    environment.Set("LC_COLLATE", "sr_RS@latin");
+    environment.Set("LANG", "de_DE.UTF-8");
     EXPECT_EQ(UserCollationLocale(), "sr_Latn_RS");
-    {
-        const EnvironmentVariable allSet("LC_ALL", "es_ES@collation=traditional");
-        EXPECT_EQ(UserCollationLocale(), "es_ES@collation=traditional");
-    }
-    const EnvironmentVariable noCollate("LC_COLLATE", nullptr);
+    environment.Set("LC_ALL", "es_ES@collation=traditional");
+    EXPECT_EQ(UserCollationLocale(), "es_ES@collation=traditional");
+    environment.Set("LC_ALL", nullptr);
+    environment.Set("LC_COLLATE", nullptr);
     EXPECT_EQ(UserCollationLocale(), "de_DE");
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The empty event's order: every item placed by lstrcmp, as the binary insertion places it
+// (InsertionOrder.h). That is ascending lstrcmp order, and texts that compare equal (only
+// identical texts do) in reverse of their order before the sort. With the empty event no
+// comparison is seen by anyone, so the order is computed from the texts' primary keys
+// (TPrimaryShortcut::WritePrimaryKey): sorted by their keys, then by lstrcmp only where the keys
+// are the same and for texts without a key.
+
+#include "platform/lists/TStrings.h"
+#include "platform/text/PrimaryShortcut.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Item i afterwards is the one that was at order[i].
+std::vector<int> LstrcmpOrder(const TStrings& items);
+
+// Whether LstrcmpOrder sorts by keys under the collator lstrcmp uses.
+bool LstrcmpOrderUsesKeys();
+
+// The same order of texts by another collation: compare is that collation (its sign), shortcut
+// the one made from its collator. Text i afterwards is the one that was at order[i]. For tests
+// in other locales than the one lstrcmp uses.
+using TextCompare = std::function<int(const std::string&, const std::string&)>;
+std::vector<int> KeyOrder(std::vector<const std::string*> texts, const TPrimaryShortcut& shortcut,
+                          const TextCompare& compare);

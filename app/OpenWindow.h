@@ -8,6 +8,9 @@
 // 0700 that the user owns and that is no symbolic link); without one there is no socket, and a
 // second start shows its box as it would without a first to ask. The first answers only a peer
 // of its own user.
+//
+// The socket is a plain Unix domain socket watched by the message loop, rather than Qt's local
+// socket classes: their library and the nine it brings would be loaded at every start.
 
 #include "platform/files/FileIdentity.h"
 
@@ -18,8 +21,6 @@
 #include <chrono>
 #include <functional>
 #include <optional>
-
-class QLocalServer;
 
 // The socket of the list whose lock file is that file; nothing when the user has no runtime
 // folder of their own.
@@ -35,12 +36,16 @@ public:
     TOpenWindowServer(const QString& socketPath, std::function<bool()> bringToFront);
     ~TOpenWindowServer() override;
 
-    bool Listening() const;
+    bool Listening() const { return FSocket >= 0; }
 
 private:
-    void Answer();
+    // Takes every waiting connection of a peer of this user.
+    void Accept();
+    // Answers a request read in full.
+    QByteArray Answer(const QByteArray& token);
 
-    QLocalServer* FServer;
+    QByteArray FPath;
+    int FSocket = -1; // listening, owned
     std::function<bool()> FBringToFront;
 };
 

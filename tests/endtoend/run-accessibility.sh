@@ -15,14 +15,6 @@ close_window=$3
 checks=$(dirname "$0")/accessibility.py
 
 source "$(dirname "$0")/session.sh"
-bus_pid=
-stop_bus() {
-  # The accessibility bus and its registry, which the session bus started on demand, end
-  # with it.
-  if [[ -n $bus_pid ]]; then kill "$bus_pid" 2>/dev/null || true; fi
-  cleanup
-}
-trap stop_bus EXIT
 
 start_xvfb
 export PHONELIST_DRIVE_C=$work/c XDG_RUNTIME_DIR=$work/runtime
@@ -32,7 +24,8 @@ list=$work/c/tolmar/ruvo.dat
 
 step="the session bus"
 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" 2>"$work/bus.log" &
-bus_pid=$!
+# The accessibility bus and its registry, which the session bus starts on demand, end with it.
+end_at_exit $!
 for _ in $(seq 100); do
   [[ -s $work/bus ]] && break
   sleep 0.1

@@ -20,8 +20,7 @@ start_xvfb
 
 step="the window manager"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-trap 'kill "$openbox_pid" 2>/dev/null || true; cleanup' EXIT
+end_at_exit $!
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
@@ -39,8 +38,7 @@ start_program "$phonelist"
 
 step="another window in front"
 xmessage -name other -title other "another program's window" >/dev/null 2>&1 &
-other_window_pid=$!
-trap 'kill "$other_window_pid" "$openbox_pid" 2>/dev/null || true; cleanup' EXIT
+end_at_exit $!
 other_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^other$' | head -n1) ||
   fail "the other window did not appear"
 xdotool windowactivate --sync "$other_window"

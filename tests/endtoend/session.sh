@@ -6,6 +6,8 @@
 #   step           the step under way, named in a failure
 #   fail MESSAGE   reports the failure (with the program's output) and ends the script
 #   start_xvfb     starts Xvfb and exports DISPLAY
+#   end_at_exit PID   ends a helper the script started (a window manager, a bus, a compositor)
+#                  when the script ends, before the display
 #   start_program PROGRAM [ARG...]
 #                  starts the program (output to $work/app.log), waits for its window "phone
 #                  list" and sets app_pid and window
@@ -26,14 +28,18 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 other_pid=
+helper_pids=()
 cleanup() {
   if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
   if [[ -n $other_pid ]]; then kill "$other_pid" 2>/dev/null || true; fi
+  if ((${#helper_pids[@]})); then kill "${helper_pids[@]}" 2>/dev/null || true; fi
   if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+end_at_exit() { helper_pids+=("$1"); }
 
 step="start-up"
 fail() {

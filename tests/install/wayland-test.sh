@@ -13,13 +13,6 @@ close_on_input=$3
 shows_window=$(dirname "$0")/shows-window.py
 
 source "$(dirname "$0")/../endtoend/session.sh"
-weston_pid=
-stop_weston() {
-  # The desktop shell's client, which weston started, ends with it.
-  if [[ -n $weston_pid ]]; then kill "$weston_pid" 2>/dev/null || true; fi
-  cleanup
-}
-trap stop_weston EXIT
 
 step="install"
 prefix=$work/prefix
@@ -44,7 +37,8 @@ panel-position=none
 INI
 weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$socket" \
   --config="$work/weston.ini" --debug >"$work/weston.log" 2>&1 &
-weston_pid=$!
+# The desktop shell's client, which weston starts, ends with it.
+end_at_exit $!
 for _ in $(seq 100); do
   [[ -S $XDG_RUNTIME_DIR/$socket ]] && break
   sleep 0.1

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace {
@@ -22,22 +23,24 @@ std::int16_t Narrow(int value)
 }
 
 // Where each item's string and its bytes lie, read once before the sort: a call of the item
-// list for each probe would cost more than a comparison, and with the bytes' place at hand the
-// next probes' string and bytes are fetched ahead at once, rather than the bytes only once the
-// string has come. Should the event change the items after all, the places are read again, as
-// the strings they point to may be gone: an item gone raises the list's index error.
+// list for each probe would cost more than a comparison. The strings are the items' own, in the
+// list box's one array, so a probe's string is reached from its slot alone; beside them only
+// their bytes' places are kept, so that the next probes' strings and bytes are fetched ahead at
+// once, rather than the bytes only once the string has come. Should the event change the items
+// after all, the places are read again, as the strings they point to may be gone: an item gone
+// raises the list's index error.
 class ItemPlaces {
 public:
-    explicit ItemPlaces(const TStrings& items) : FItems(items), FPlaces(static_cast<std::size_t>(items.Count()))
+    explicit ItemPlaces(const TListBoxItems& items) : FItems(items), FBytes(static_cast<std::size_t>(items.Count()))
     {
         Read();
     }
 
-    const std::string& Text(Slot slot) const { return *FPlaces[slot].Text; }
+    const std::string& Text(Slot slot) const { return FTexts[slot]; }
     void Fetch(Slot slot) const
     {
-        __builtin_prefetch(FPlaces[slot].Text);
-        __builtin_prefetch(FPlaces[slot].Bytes);
+        __builtin_prefetch(&FTexts[slot]);
+        __builtin_prefetch(FBytes[slot]);
     }
     // After each call of the event.
     void CheckUnchanged()
@@ -50,25 +53,23 @@ private:
     void Read()
     {
         FChangeCount = FItems.ChangeCount();
-        for (std::size_t i = 0; i < FPlaces.size(); ++i) {
-            const std::string& text = FItems.Strings(static_cast<int>(i));
-            FPlaces[i] = {&text, text.data()};
-        }
+        if (!FBytes.empty())
+            TStrings::CheckIndex(static_cast<int>(FBytes.size()) - 1, FItems.Count());
+        FTexts = FItems.Texts();
+        for (std::size_t i = 0; i < FBytes.size(); ++i)
+            FBytes[i] = FTexts[i].data();
     }
 
-    struct Place {
-        const std::string* Text;
-        const char* Bytes;
-    };
-    const TStrings& FItems;
-    std::vector<Place> FPlaces;
+    const TListBoxItems& FItems;
+    std::span<const std::string> FTexts;
+    std::vector<const char*> FBytes;
     std::uint64_t FChangeCount = 0;
 };
 
 // The event's order, each comparison asked of CompareItems, which reads the event anew every
 // time: a handler may assign another event, or the empty one, while the sort runs. The event is
 // given the item texts themselves; the temporary list holds only the items' slots.
-std::vector<int> OrderByEvent(TQuorvel& control, const TStrings& items)
+std::vector<int> OrderByEvent(TQuorvel& control, const TListBoxItems& items)
 {
     ItemPlaces places(items);
     PieceList<Slot> placed;
@@ -117,7 +118,7 @@ void TQuorvel::SortItems()
 {
     SetSorted(false);
     TStrings& items = Items();
-    const std::vector<int> order = FOnCompare ? OrderByEvent(*this, items) : LstrcmpOrder(items);
+    const std::vector<int> order = FOnCompare ? OrderByEvent(*this, ItemStore()) : LstrcmpOrder(items);
     items.Reorder(order);
 }
 

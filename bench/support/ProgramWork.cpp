@@ -11,15 +11,21 @@
 
 namespace {
 
+// The items are made anew before each sort as the references' copies are: the texts of the sort
+// before go first, then fresh copies are made in their order and become the items as they are.
+// Assigning the texts one by one after a clear would instead take each new text's memory from
+// what the texts before had freed, last freed first, which after a sort lies in the order that
+// sort left: items spread over the heap where the references' copies lie in order.
 template <class Command>
 void SortBy(benchmark::State& state, const std::vector<std::string>& texts, Command command)
 {
     const std::unique_ptr<TForm1> form = MakeProgramForm();
-    TStringList unsorted;
-    Fill(unsorted, texts);
+    TStrings& items = form->quorvel1->Items();
     for (auto _ : state) {
         state.PauseTiming();
-        form->quorvel1->Items().Assign(unsorted);
+        items.Clear();
+        std::vector<std::string> fresh = texts;
+        items.AssignTexts(std::move(fresh));
         state.ResumeTiming();
         command(*form);
     }

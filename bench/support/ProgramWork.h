@@ -15,8 +15,8 @@
 std::unique_ptr<TForm1> MakeProgramForm();
 
 // "Sort Ascending" (the empty event) and "Sort Descending" (the program's own handler) on the
-// list box holding the texts; the items are put back in their first order, untimed, before each
-// sort. CPU time.
+// list box holding the texts; the items are made anew from fresh copies of the texts in their
+// first order, untimed, before each sort, as the references' copies are. CPU time.
 void SortAscending(benchmark::State& state, const std::vector<std::string>& texts);
 void SortDescending(benchmark::State& state, const std::vector<std::string>& texts);
 

@@ -32,6 +32,9 @@ public:
     bool Selected(int index) const;
 
 protected:
+    // The items as the list box keeps them, for a control that reads their texts in bulk.
+    const TListBoxItems& ItemStore() const { return FItems; }
+
     void CreateParams(TCreateParams& params) override;
     QWidget* CreateWindowHandle(const TCreateParams& params, QWidget* parent) override;
 

@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 
+#include <span>
 #include <vector>
 
 class TListBoxItems final : public QAbstractListModel, public TStrings {
@@ -28,6 +29,10 @@ public:
     // One model reset; the items are moved, no text is copied. With sorted insertion on, in the
     // order that appending them one by one in the order given would give.
     void Reorder(std::span<const int> order) override;
+
+    // The items' texts, index by index, in one array: they stay valid, and where they are, while
+    // ChangeCount() stays the same.
+    std::span<const std::string> Texts() const { return FTexts; }
 
     // The list box's own sorted insertion (the LBS_SORT style): switching it on sorts the items there are.
     void SetSortedInsertion(bool sorted);

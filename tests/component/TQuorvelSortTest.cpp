@@ -44,11 +44,23 @@ struct IgnoringCase {
 struct Recording {
     std::vector<Call> Calls;
     std::vector<TWinControl*> Controls;
+    // When set, each call checks that S1 and S2 are strings these items hold, not copies.
+    const TStrings* Items = nullptr;
+    bool AllPassedOwnTexts = true;
     void Compare(TWinControl* Control, const std::string& S1, const std::string& S2, int& leg)
     {
         Calls.emplace_back(S1, S2);
         Controls.push_back(Control);
+        if (Items != nullptr)
+            AllPassedOwnTexts = AllPassedOwnTexts && IsItemText(S1) && IsItemText(S2);
         leg = S1.compare(S2);
+    }
+    bool IsItemText(const std::string& text) const
+    {
+        for (int i = 0; i < Items->Count(); ++i)
+            if (&Items->Strings(i) == &text)
+                return true;
+        return false;
     }
 };
 
@@ -176,6 +188,7 @@ TEST(TQuorvelSort, EqualItemsReverseTheirOrderOnEverySort)
     EXPECT_EQ(Contents(ignoringCase.Items()), (Pairs{{"a", 2}, {"a", 5}, {"b", 1}, {"b", 3}, {"B", 4}, {"b", 6}}));
 }
 
+// Call by call as the model binary insertion, each call given the items' own strings.
 TEST(TQuorvelSort, ComparesExactlyAsTheBinarySearchProbes)
 {
     const std::vector<std::vector<std::string>> fixtures = {
@@ -189,10 +202,12 @@ TEST(TQuorvelSort, ComparesExactlyAsTheBinarySearchProbes)
         for (const std::string& text : texts)
             quorvel.Items().Add(text);
         Recording recording;
+        recording.Items = &quorvel.Items();
         quorvel.SetOnCompare(TCompareItemsEvent::Bind<&Recording::Compare>(&recording));
 
         const BinaryInsertion model = ModelSort(texts);
         EXPECT_EQ(recording.Calls, model.Calls);
+        EXPECT_TRUE(recording.AllPassedOwnTexts);
         EXPECT_EQ(Texts(quorvel.Items()), model.Order);
         EXPECT_TRUE(std::all_of(recording.Controls.begin(), recording.Controls.end(),
                                 [&](TWinControl* control) { return control == &quorvel; }));

@@ -38,8 +38,6 @@ public:
     // none set it takes every character the code page holds.
     using TCharFilter = std::function<bool(char32_t character)>;
     void SetCharFilter(TCharFilter filter) { FCharFilter = std::move(filter); }
-    // Whether the field takes the character: the check every edit goes through.
-    bool AcceptsChar(char32_t character) const;
     // The first character of text that the field does not take, if any.
     std::optional<char32_t> FirstRefused(const QString& text) const;
     // Whether the field takes text, in place of its text, as an edit of the user's; when it
@@ -62,6 +60,8 @@ protected:
     void Change();
 
 private:
+    // Whether the field takes the character: the check every edit goes through.
+    bool AcceptsChar(char32_t character) const;
     // The line edit's text has changed to text: takes it, or (for a text set on the line edit
     // directly, which the validator has reported) puts the line edit back to Text.
     void TakeText(QLineEdit& edit, const QString& text);

@@ -7,7 +7,7 @@
 
 #include "bench/support/PhoneTexts.h"
 #include "bench/support/ProgramWork.h"
-#include "platform/text/CodePage.h"
+#include "bench/support/Utf8Sort.h"
 #include "platform/text/CollationLocale.h"
 #include "tests/support/ItemContents.h"
 
@@ -15,7 +15,6 @@
 
 #include <unicode/ucol.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -43,23 +42,8 @@ Clock::duration SortByReference(const std::vector<std::string>& texts)
     UErrorCode status = U_ZERO_ERROR;
     UCollator* collator = ucol_open(UserCollationLocale().c_str(), &status);
     ucol_setStrength(collator, UCOL_IDENTICAL);
-    std::vector<char> block;
-    std::vector<std::size_t> starts;
-    for (const std::string& text : copies) {
-        const std::size_t at = block.size();
-        block.resize(at + Utf8Room(text.size()));
-        char* const end = AnsiToUtf8(text, block.data() + at);
-        *end = '\0';
-        block.resize(static_cast<std::size_t>(end + 1 - block.data()));
-        starts.push_back(at);
-    }
-    std::vector<const char*> sorted;
-    for (const std::size_t at : starts)
-        sorted.push_back(block.data() + at);
-    std::stable_sort(sorted.begin(), sorted.end(), [collator](const char* a, const char* b) {
-        UErrorCode compared = U_ZERO_ERROR;
-        return ucol_strcollUTF8(collator, a, -1, b, -1, &compared) < 0;
-    });
+    TUtf8Sort sort;
+    sort.Sort(collator, copies);
     const auto took = Clock::now() - start;
     ucol_close(collator);
     return took;

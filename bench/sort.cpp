@@ -24,6 +24,7 @@
 #include "bench/support/ChildProgram.h"
 #include "bench/support/ProgramWork.h"
 #include "bench/support/TextSets.h"
+#include "bench/support/Utf8Sort.h"
 
 #include "platform/text/CodePage.h"
 #include "platform/text/CollationLocale.h"
@@ -83,29 +84,10 @@ void StableSortUtf8(benchmark::State& state, const std::vector<std::string>& tex
 {
     const UCollator* collator = SystemCollator();
     std::vector<std::string> copies;
-    std::vector<char> block;
-    std::vector<std::size_t> starts;
-    std::vector<const char*> sorted;
+    TUtf8Sort sort;
     for (auto _ : state) {
         FreshCopies(state, copies, texts);
-        block.resize(0);
-        starts.clear();
-        for (const std::string& text : copies) {
-            const std::size_t start = block.size();
-            block.resize(start + Utf8Room(text.size()));
-            char* const end = AnsiToUtf8(text, block.data() + start);
-            *end = '\0';
-            block.resize(static_cast<std::size_t>(end + 1 - block.data()));
-            starts.push_back(start);
-        }
-        sorted.clear();
-        for (const std::size_t start : starts)
-            sorted.push_back(block.data() + start);
-        std::stable_sort(sorted.begin(), sorted.end(), [collator](const char* a, const char* b) {
-            UErrorCode status = U_ZERO_ERROR;
-            return ucol_strcollUTF8(collator, a, -1, b, -1, &status) < 0;
-        });
-        benchmark::DoNotOptimize(sorted.data());
+        benchmark::DoNotOptimize(sort.Sort(collator, copies).data());
     }
 }
 

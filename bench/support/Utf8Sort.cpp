@@ -1,0 +1,28 @@
+#include "bench/support/Utf8Sort.h"
+
+#include "platform/text/CodePage.h"
+
+#include <algorithm>
+
+const std::vector<const char*>& TUtf8Sort::Sort(const UCollator* collator, const std::vector<std::string>& texts)
+{
+    FBlock.resize(0);
+    FStarts.clear();
+    for (const std::string& text : texts) {
+        const std::size_t start = FBlock.size();
+        FBlock.resize(start + Utf8Room(text.size()));
+        char* const end = AnsiToUtf8(text, FBlock.data() + start);
+        *end = '\0';
+        FBlock.resize(static_cast<std::size_t>(end + 1 - FBlock.data()));
+        FStarts.push_back(start);
+    }
+    // The pointers only once the block has stopped growing.
+    FSorted.clear();
+    for (const std::size_t start : FStarts)
+        FSorted.push_back(FBlock.data() + start);
+    std::stable_sort(FSorted.begin(), FSorted.end(), [collator](const char* a, const char* b) {
+        UErrorCode status = U_ZERO_ERROR;
+        return ucol_strcollUTF8(collator, a, -1, b, -1, &status) < 0;
+    });
+    return FSorted;
+}

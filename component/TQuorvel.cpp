@@ -7,7 +7,6 @@
 #include "platform/text/Lstrcmp.h"
 
 #include <algorithm>
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -15,12 +14,6 @@ namespace {
 
 // The version, 0.99, as the 80-bit extended constant it is kept as.
 constexpr TExtendedBytes Version = {0xA4, 0x70, 0x3D, 0x0A, 0xD7, 0xA3, 0x70, 0xFD, 0xFE, 0x3F};
-
-std::int16_t Narrow(int value)
-{
-    return static_cast<std::int16_t>(
-        std::clamp<int>(value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-}
 
 // Where each item's string and its bytes lie, read once before the sort: a call of the item
 // list for each probe would cost more than a comparison. The strings are the items' own, in the
@@ -101,14 +94,9 @@ void TQuorvel::SetOnCompare(const TCompareItemsEvent& value)
     SortItems();
 }
 
-std::int16_t TQuorvel::CompareItems(const std::string& S1, const std::string& S2)
+int TQuorvel::CompareByLocale(const std::string& S1, const std::string& S2)
 {
-    if (FOnCompare) {
-        int leg = 0;
-        FOnCompare(this, S1, S2, leg);
-        return Narrow(leg);
-    }
-    return Narrow(lstrcmp(S1, S2));
+    return lstrcmp(S1, S2);
 }
 
 // The temporary list holds no text of its own and goes on every exit, as do the keys of the

@@ -9,7 +9,10 @@
 #include "component/TCompareItemsEvent.h"
 #include "platform/controls/TListBox.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <string>
 
 class TQuorvel : public TListBox {
     Q_OBJECT
@@ -28,13 +31,24 @@ public:
 
     // Which of two texts comes first: the event's answer, or the locale comparison when the
     // event is empty. A result outside 16 bits keeps its sign.
-    std::int16_t CompareItems(const std::string& S1, const std::string& S2);
+    // Inline, as the sort with an event calls it for every comparison.
+    std::int16_t CompareItems(const std::string& S1, const std::string& S2)
+    {
+        int leg = 0;
+        if (FOnCompare)
+            FOnCompare(this, S1, S2, leg);
+        else
+            leg = CompareByLocale(S1, S2);
+        return static_cast<std::int16_t>(
+            std::clamp<int>(leg, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+    }
     void SortItems();
 
 protected:
     void CreateParams(TCreateParams& params) override;
 
 private:
+    static int CompareByLocale(const std::string& S1, const std::string& S2);
     double FAbout;
     TCompareItemsEvent FOnCompare;
 };

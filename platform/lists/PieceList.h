@@ -43,16 +43,32 @@ public:
     {
         int lo = 0;
         int hi = FCount - 1;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
+        if (lo > hi)
+            return lo;
+        int mid = (lo + hi) / 2;
+        T value = (*this)[mid];
+        for (;;) {
+            const int below = (lo + mid - 1) / 2;
+            const int above = (mid + 1 + hi) / 2;
+            T belowValue{};
+            T aboveValue{};
             if (lo < mid)
-                ahead((*this)[(lo + mid - 1) / 2]);
+                ahead(belowValue = (*this)[below]);
             if (mid < hi)
-                ahead((*this)[(mid + 1 + hi) / 2]);
-            if (pred((*this)[mid]))
+                ahead(aboveValue = (*this)[above]);
+            if (pred(value)) {
                 lo = mid + 1;
-            else
+                if (lo > hi)
+                    break;
+                mid = above;
+                value = aboveValue;
+            } else {
                 hi = mid - 1;
+                if (lo > hi)
+                    break;
+                mid = below;
+                value = belowValue;
+            }
         }
         return lo;
     }
@@ -149,8 +165,16 @@ void PieceList<T>::Insert(int index, T value)
     }
     Piece& piece = FPieces[target];
     const std::size_t held = target < last ? Mask : count & Mask; // before the insertion
-    ShiftUp(piece, at & Mask, held);
-    At(piece, at & Mask) = value;
+    // The piece's one free position lies both after its last value and, as a ring, before its
+    // first: the values on the shorter side of the new one move into it.
+    const std::size_t offset = at & Mask;
+    if (offset < held - offset) {
+        ShiftDown(piece, 0, offset);
+        piece.Start = (piece.Start + Mask) & Mask;
+    } else {
+        ShiftUp(piece, offset, held);
+    }
+    At(piece, offset) = value;
     ++FCount;
 }
 

@@ -22,12 +22,7 @@ class PieceList {
 public:
     int Count() const { return FCount; }
 
-    const T& operator[](int index) const
-    {
-        const auto at = static_cast<std::size_t>(index);
-        const Piece& piece = FPieces[at >> Shift];
-        return piece.Values[(piece.Start + at) & Mask];
-    }
+    const T& operator[](int index) const { return At(static_cast<std::size_t>(index)); }
 
     // The first index whose value does not satisfy pred, in a sequence where every value that
     // satisfies it comes before every value that does not (Count() when all do). It probes as the
@@ -41,36 +36,36 @@ public:
     template <class Pred, class Ahead>
     int PartitionPoint(Pred pred, Ahead ahead) const
     {
-        int lo = 0;
-        int hi = FCount - 1;
-        if (lo > hi)
-            return lo;
-        int mid = (lo + hi) / 2;
-        T value = (*this)[mid];
+        if (FCount == 0)
+            return 0;
+        // Unsigned, as every index here is one of the list's: halving needs no sign.
+        std::size_t lo = 0;
+        std::size_t hi = static_cast<std::size_t>(FCount) - 1;
+        std::size_t mid = hi / 2;
+        T value = At(mid);
         for (;;) {
-            const int below = (lo + mid - 1) / 2;
-            const int above = (mid + 1 + hi) / 2;
+            const std::size_t below = (lo + mid - 1) / 2; // when lo < mid
+            const std::size_t above = (mid + 1 + hi) / 2;
             T belowValue{};
             T aboveValue{};
             if (lo < mid)
-                ahead(belowValue = (*this)[below]);
+                ahead(belowValue = At(below));
             if (mid < hi)
-                ahead(aboveValue = (*this)[above]);
+                ahead(aboveValue = At(above));
             if (pred(value)) {
+                if (mid == hi)
+                    return static_cast<int>(mid + 1);
                 lo = mid + 1;
-                if (lo > hi)
-                    break;
                 mid = above;
                 value = aboveValue;
             } else {
+                if (mid == lo)
+                    return static_cast<int>(lo);
                 hi = mid - 1;
-                if (lo > hi)
-                    break;
                 mid = below;
                 value = belowValue;
             }
         }
-        return lo;
     }
 
     void Insert(int index, T value);
@@ -104,6 +99,11 @@ private:
     static void ShiftUp(Piece& piece, std::size_t from, std::size_t to);
     static void ShiftDown(Piece& piece, std::size_t from, std::size_t to);
     static T& At(Piece& piece, std::size_t position) { return piece.Values[(piece.Start + position) & Mask]; }
+    const T& At(std::size_t index) const
+    {
+        const Piece& piece = FPieces[index >> Shift];
+        return piece.Values[(piece.Start + index) & Mask];
+    }
 
     // What holds between any two calls: every piece but the last holds PieceSize values; the
     // last holds the rest, at least one unless the sequence is empty; FPieces may end with one

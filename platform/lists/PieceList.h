@@ -44,27 +44,24 @@ public:
         std::size_t mid = hi / 2;
         T value = At(mid);
         for (;;) {
-            const std::size_t below = (lo + mid - 1) / 2; // when lo < mid
-            const std::size_t above = (mid + 1 + hi) / 2;
             T belowValue{};
             T aboveValue{};
             if (lo < mid)
-                ahead(belowValue = At(below));
+                ahead(belowValue = At((lo + mid - 1) / 2));
             if (mid < hi)
-                ahead(aboveValue = At(above));
+                ahead(aboveValue = At((mid + 1 + hi) / 2));
             if (pred(value)) {
                 if (mid == hi)
                     return static_cast<int>(mid + 1);
                 lo = mid + 1;
-                mid = above;
                 value = aboveValue;
             } else {
                 if (mid == lo)
                     return static_cast<int>(lo);
                 hi = mid - 1;
-                mid = below;
                 value = belowValue;
             }
+            mid = (lo + hi) / 2;
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -122,11 +123,12 @@ void TListBoxItems::SetSortedInsertion(bool sorted)
     Reorder(order);
 }
 
-// Each text is swapped into its new place, so no text is copied; what can fail (the memory for
+// Each text is moved into its new place, so no text is copied; what can fail (the memory for
 // the new order) comes before the model reset.
 void TListBoxItems::Permute(std::span<const int> order)
 {
-    std::vector<std::string> texts(order.size());
+    std::vector<std::string> texts;
+    texts.reserve(order.size());
     std::vector<std::int32_t> data(order.size());
     NoteChange();
     BeginUpdate();
@@ -136,7 +138,7 @@ void TListBoxItems::Permute(std::span<const int> order)
         if (i + FetchAhead < order.size())
             __builtin_prefetch(&FTexts[static_cast<std::size_t>(order[i + FetchAhead])]);
         const auto from = static_cast<std::size_t>(order[i]);
-        texts[i].swap(FTexts[from]);
+        texts.push_back(std::move(FTexts[from]));
         data[i] = FData[from];
     }
     FTexts.swap(texts);

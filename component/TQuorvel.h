@@ -30,8 +30,8 @@ public:
     void SetAbout(double value) { FAbout = value; }
 
     // Which of two texts comes first: the event's answer, or the locale comparison when the
-    // event is empty. A result outside 16 bits keeps its sign.
-    // Inline, as the sort with an event calls it for every comparison.
+    // event is empty. A result outside 16 bits keeps its sign. Inline, as the sort with an event
+    // calls it for every comparison.
     std::int16_t CompareItems(const std::string& S1, const std::string& S2)
     {
         int leg = 0;
@@ -49,6 +49,7 @@ protected:
 
 private:
     static int CompareByLocale(const std::string& S1, const std::string& S2);
+
     double FAbout;
     TCompareItemsEvent FOnCompare;
 };

@@ -2,9 +2,10 @@
 // An ordered sequence of small values with cheap insertion and deletion anywhere, and reaching a
 // value by its index as cheap as in an array. The values are kept in pieces of a fixed size,
 // every piece full but the last, so the piece of an index is the index shifted. Each piece is a
-// ring: an insertion shifts the values after it within its own piece only, and moves one value
-// from the back of each later piece to the front of the next, which a ring does by moving where
-// it starts. Indices are not checked: they must be within the sequence (from 0 to Count() for an
+// ring: an insertion moves one value from the back of each later piece to the front of the next,
+// which a ring does by moving where it starts, and shifts the values on the shorter side of the
+// new one within its own piece only, as a ring has room before its first value as well as after
+// its last. Indices are not checked: they must be within the sequence (from 0 to Count() for an
 // insertion).
 
 #include <bit>
@@ -32,7 +33,9 @@ public:
     //
     // Before each probe, ahead(value) is called with each value that the probe after it may look
     // at, so that a caller whose values lead elsewhere in memory can have that fetched meanwhile:
-    // a binary search waits on memory at every probe otherwise, one probe deciding the next.
+    // a binary search waits on memory at every probe otherwise, one probe deciding the next. Both
+    // of those values are read then, so that the next probe starts from one at hand as soon as
+    // pred has answered.
     template <class Pred, class Ahead>
     int PartitionPoint(Pred pred, Ahead ahead) const
     {

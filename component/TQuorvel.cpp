@@ -6,7 +6,6 @@
 #include "platform/forms/Extended.h"
 #include "platform/text/Lstrcmp.h"
 
-#include <algorithm>
 #include <span>
 #include <vector>
 

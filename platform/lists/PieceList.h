@@ -23,7 +23,7 @@ class PieceList {
 public:
     int Count() const { return FCount; }
 
-    const T& operator[](int index) const { return At(static_cast<std::size_t>(index)); }
+    const T& operator[](int index) const { return ValueAt(static_cast<std::size_t>(index)); }
 
     // The first index whose value does not satisfy pred, in a sequence where every value that
     // satisfies it comes before every value that does not (Count() when all do). It probes as the
@@ -45,14 +45,14 @@ public:
         std::size_t lo = 0;
         std::size_t hi = static_cast<std::size_t>(FCount) - 1;
         std::size_t mid = hi / 2;
-        T value = At(mid);
+        T value = ValueAt(mid);
         for (;;) {
             T belowValue{};
             T aboveValue{};
             if (lo < mid)
-                ahead(belowValue = At((lo + mid - 1) / 2));
+                ahead(belowValue = ValueAt((lo + mid - 1) / 2));
             if (mid < hi)
-                ahead(aboveValue = At((mid + 1 + hi) / 2));
+                ahead(aboveValue = ValueAt((mid + 1 + hi) / 2));
             if (pred(value)) {
                 if (mid == hi)
                     return static_cast<int>(mid + 1);
@@ -98,8 +98,9 @@ private:
     // free.
     static void ShiftUp(Piece& piece, std::size_t from, std::size_t to);
     static void ShiftDown(Piece& piece, std::size_t from, std::size_t to);
+    // The value at a position of a piece's ring, and the value at an index of the sequence.
     static T& At(Piece& piece, std::size_t position) { return piece.Values[(piece.Start + position) & Mask]; }
-    const T& At(std::size_t index) const
+    const T& ValueAt(std::size_t index) const
     {
         const Piece& piece = FPieces[index >> Shift];
         return piece.Values[(piece.Start + index) & Mask];

@@ -155,17 +155,11 @@ void BM_ReadLinesPlainly(benchmark::State& state)
 }
 BENCHMARK(BM_ReadLinesPlainly)->Unit(benchmark::kMillisecond);
 
-std::function<double(const BenchResults&)> RealTimeRatio(std::string measured, std::string reference)
-{
-    return [measured = measured + "/real_time", reference = reference + "/real_time"](const BenchResults& results) {
-        return results.RealTime(measured) / results.RealTime(reference);
-    };
-}
-
 const bool Goals = [] {
-    AddRatioGoal("write", RealTimeRatio("BM_WriteListFile", "BM_RawDurableWrite"), 1.15);
+    AddRatioGoal("write", RealTimeRatio("BM_WriteListFile/real_time", "BM_RawDurableWrite/real_time"), 1.15);
     AddTimeRatioGoal("read", "BM_ReadListFile", "BM_ReadLinesPlainly", 1.2);
-    AddInfo("write_over_one_qsavefile_write", RealTimeRatio("BM_WriteListFile", "BM_SaveFileOneWrite"));
+    AddInfo("write_over_one_qsavefile_write",
+            RealTimeRatio("BM_WriteListFile/real_time", "BM_SaveFileOneWrite/real_time"));
     return true;
 }();
 

@@ -204,10 +204,7 @@ BENCHMARK(BM_FirstSortReference)->UseManualTime()->Iterations(1)->Unit(benchmark
 const bool Registered = [] {
     AddRatioGoal(
         "first_sort",
-        [](const BenchResults& results) {
-            return results.RealTime("BM_FirstSortProgram/iterations:1/manual_time") /
-                results.RealTime("BM_FirstSortReference/iterations:1/manual_time");
-        },
+        RealTimeRatio("BM_FirstSortProgram/iterations:1/manual_time", "BM_FirstSortReference/iterations:1/manual_time"),
         0.8);
     // The texts that share a 200-character prefix leave every sort the same long stretch to read
     // past, whatever it compares.

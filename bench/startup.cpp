@@ -84,12 +84,6 @@ BENCHMARK(BM_StartupReference)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupPhoneList)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 static const bool goals = [] {
-    AddRatioGoal(
-        "startup",
-        [](const BenchResults& results) {
-            return results.RealTime("BM_StartupPhoneList/manual_time") /
-                results.RealTime("BM_StartupReference/manual_time");
-        },
-        1.15);
+    AddRatioGoal("startup", RealTimeRatio("BM_StartupPhoneList/manual_time", "BM_StartupReference/manual_time"), 1.15);
     return true;
 }();

@@ -152,6 +152,13 @@ void AddTimeRatioGoal(std::string name, std::string measured, std::string refere
         limit);
 }
 
+std::function<double(const BenchResults&)> RealTimeRatio(std::string measured, std::string reference)
+{
+    return [measured = std::move(measured), reference = std::move(reference)](const BenchResults& results) {
+        return results.RealTime(measured) / results.RealTime(reference);
+    };
+}
+
 void AddInfo(std::string name, std::function<double(const BenchResults&)> measure)
 {
     AddReport([name = std::move(name), measure = std::move(measure)](const BenchResults& results) {

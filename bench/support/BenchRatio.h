@@ -27,6 +27,10 @@ void AddRatioGoal(std::string name, std::function<double(const BenchResults&)> m
 // Registers a goal whose value is one benchmark's time over another's (CPU time).
 void AddTimeRatioGoal(std::string name, std::string measured, std::string reference, double limit);
 
+// One benchmark's real time over another's, for a goal or a figure: for work timed by the wall
+// clock or by hand (the names as the results give them, ".../real_time", ".../manual_time").
+std::function<double(const BenchResults&)> RealTimeRatio(std::string measured, std::string reference);
+
 // Registers a figure that is shown, as "INFO <name> <value>", but is no goal.
 void AddInfo(std::string name, std::function<double(const BenchResults&)> measure);
 

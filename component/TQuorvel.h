@@ -2,9 +2,8 @@
 // A list box that sorts its own items. Assigning its comparison event OnCompare switches the
 // host list box's own sorting (Sorted) off and re-sorts the items at once, by a binary insertion
 // sort that asks the event which of two texts comes first; with the empty event, in the order
-// that sort gives by the locale comparison (KeyOrder.h). Each
-// item's data value travels with its text. The control also expands tabs in its items and
-// carries its version number in About.
+// that sort gives by the locale comparison (KeyOrder.h). Each item's data value travels with its
+// text. The control also expands tabs in its items and carries its version number in About.
 
 #include "component/TCompareItemsEvent.h"
 #include "platform/controls/TListBox.h"

@@ -4,6 +4,7 @@
 #include "platform/errors/Messages.h"
 #include "platform/files/TFileStream.h"
 #include "platform/files/TSaveFileStream.h"
+#include "platform/text/CodePage.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,12 @@ constexpr char LF = '\n';
 constexpr char CtrlZ = 0x1A;
 
 using Window = std::array<char, BufferSize>;
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// The most bytes of a line that the reader keeps until it knows how the file reads: in UTF-8 an
+// item's characters take up to three bytes each (none of the code page's takes more); one byte
+// more shows that more followed.
+constexpr std::size_t KeptLineBytes = 3 * TStrings::MaxTextLength + 1;
 
 // Where the lines of a full window stop: right after its last line end. A CR in the window's
 // last byte counts only when it is the window's one line end (the line and its CR fill the
@@ -52,9 +59,10 @@ const char* FindEither(const char* from, const char* end, char one, char other)
     return second ? second : first ? first : end;
 }
 
-// Appends each line of bytes (which end with a line end or at the end of the data); a line too
-// many for a list raises EOutOfResources at once. Sets cut when a line is longer than an item.
-void AppendLines(std::vector<std::string>& lines, std::string_view bytes, bool& cut)
+// Appends each line of bytes (which end with a line end or at the end of the data), at most
+// KeptLineBytes of it; a line too many for a list raises EOutOfResources at once. Sets longLine
+// when a line has more bytes than an item holds.
+void AppendLines(std::vector<std::string>& lines, std::string_view bytes, bool& longLine)
 {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
@@ -62,12 +70,51 @@ void AppendLines(std::vector<std::string>& lines, std::string_view bytes, bool& 
         const char* const lineEnd = FindEither(at, end, LF, CR);
         TStrings::CheckCount(lines.size() + 1);
         const auto length = static_cast<std::size_t>(lineEnd - at);
-        cut = cut || length > TStrings::MaxTextLength;
-        lines.emplace_back(at, std::min(length, TStrings::MaxTextLength));
+        longLine = longLine || length > TStrings::MaxTextLength;
+        lines.emplace_back(at, std::min(length, KeptLineBytes));
         at = lineEnd;
         if (at < end)
             at += (*at == CR && at + 1 < end && at[1] == LF) ? 2 : 1;
     }
+}
+
+// What the data read as UTF-8 so far and a further piece of it read as together: a piece that
+// does not fit spoils the whole.
+TUtf8Fit FitTogether(TUtf8Fit before, std::string_view piece)
+{
+    if (before == TUtf8Fit::Other)
+        return before;
+    const TUtf8Fit fit = HowUtf8Fits(piece);
+    return fit == TUtf8Fit::Ascii ? before : fit;
+}
+
+// Turns lines read in UTF-8 into their characters in the code page, each cut after as many
+// characters as an item holds; says whether one was cut.
+bool ConvertFromUtf8(std::vector<std::string>& lines)
+{
+    bool cut = false;
+    for (std::string& line : lines) {
+        const TUtf8Converted converted = Utf8ToAnsi(line, TStrings::MaxTextLength, line.data());
+        cut = cut || converted.Read < line.size();
+        line.resize(converted.Written);
+    }
+    return cut;
+}
+
+// Makes the lines, read byte for byte, items: the byte order mark they were split without goes
+// back into the first (data with a mark that does not read as UTF-8 holds more than the mark, so
+// there is one), and each keeps as many bytes as an item holds. Says whether one was cut.
+bool KeepBytes(std::vector<std::string>& lines, bool marked, bool longLine)
+{
+    if (marked) {
+        lines.front().insert(0, ByteOrderMark);
+        longLine = longLine || lines.front().size() > TStrings::MaxTextLength;
+    }
+    if (longLine) {
+        for (std::string& line : lines)
+            line.resize(std::min(line.size(), TStrings::MaxTextLength));
+    }
+    return longLine;
 }
 
 // Whether the data ends before the file does, other than at a single final Ctrl-Z: the window's
@@ -128,6 +175,14 @@ TListFileRead ReadListFile(TStrings& items, const std::string& path)
     // The window before was one line ended by a CR in its last byte: an LF first in this window
     // would make that line end CR LF, which does not fit.
     bool crFilledTheWindow = false;
+    bool longLine = false;
+    // How the data reads as UTF-8. Each piece taken from a window ends at a line end or at the
+    // end of the data, so no UTF-8 sequence spans two; the data that ends at a Ctrl-Z or a zero
+    // byte is what counts, as what follows is in no item either way. A byte order mark at the
+    // start reads as UTF-8 by itself, and the lines are split without it.
+    TUtf8Fit fit = TUtf8Fit::Ascii;
+    bool marked = false;
+    bool first = true;
     while (true) {
         const std::size_t size = carried + file.Read(window.data() + carried, BufferSize - carried);
         if (crFilledTheWindow && size > 0 && window[0] == LF)
@@ -137,15 +192,26 @@ TListFileRead ReadListFile(TStrings& items, const std::string& path)
         const bool last = dataEnd != window.data() + size || size < BufferSize;
         const std::size_t taken =
             last ? static_cast<std::size_t>(dataEnd - window.data()) : CutAfterLastLineEnd(window);
-        AppendLines(lines, std::string_view(window.data(), taken), read.LeftSomethingOut);
+        std::string_view piece(window.data(), taken);
+        if (first && piece.starts_with(ByteOrderMark)) {
+            marked = true;
+            fit = TUtf8Fit::CodePage;
+            piece.remove_prefix(ByteOrderMark.size());
+        }
+        first = false;
+        AppendLines(lines, piece, longLine);
+        fit = FitTogether(fit, piece);
         if (last) {
-            read.LeftSomethingOut = read.LeftSomethingOut || LeavesSomethingOut(file, dataEnd, window.data() + size);
+            read.LeftSomethingOut = LeavesSomethingOut(file, dataEnd, window.data() + size);
             break;
         }
         crFilledTheWindow = taken == BufferSize && window.back() == CR;
         carried = size - taken;
         std::memmove(window.data(), window.data() + taken, carried);
     }
+    read.ReadAsUtf8 = fit == TUtf8Fit::CodePage;
+    const bool cut = read.ReadAsUtf8 ? ConvertFromUtf8(lines) : KeepBytes(lines, marked, longLine);
+    read.LeftSomethingOut = read.LeftSomethingOut || cut;
     items.AssignTexts(std::move(lines));
     return read;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The phone list's file: one line per item, each the item's text in the ANSI code page followed
 // by CR LF; no header, no trailer, nothing for the data values. An empty list is an empty file.
+// A file that an editor saved in UTF-8 is read as its characters.
 
 #include "platform/files/FileIdentity.h"
 #include "platform/lists/TStrings.h"
@@ -47,13 +48,19 @@ struct TListFileRead {
     // the file's last byte, as DOS programs ended their text files, leaves nothing out; a zero
     // byte is itself left out), or the rest of a line longer than an item holds.
     bool LeftSomethingOut = false;
+    // The file was read as UTF-8: the items hold its characters in the code page, so that saving
+    // them changes its bytes.
+    bool ReadAsUtf8 = false;
 };
 
 // Replaces the items with the lines of the file at path (a DOS path), each with data value 0,
-// and says what else it found. A line ends at CR LF, CR or LF; a line keeps its first 255 bytes;
-// the data ends at the end of the file or at the first Ctrl-Z or zero byte. When this fails the
-// items are as they were:
-// EFOpenError when the file cannot be opened (or is no regular file), EReadError when it cannot
-// be read, EStreamError "Line too long" for a line that does not fit the reading window with its
-// line end, EOutOfResources when the file has more lines than a list holds.
+// and says what else it found. A line ends at CR LF, CR or LF; a line keeps its first 255
+// characters; the data ends at the end of the file or at the first Ctrl-Z or zero byte. The data
+// is read as UTF-8 when it is well-formed UTF-8 whose every character is in the code page, and it
+// holds a character beyond ASCII; or when it begins with a UTF-8 byte order mark, which is in no
+// item, and what follows is such UTF-8 or ASCII. Otherwise each byte is a character. When this
+// fails the items are as they were: EFOpenError when the file cannot be opened (or is no regular
+// file), EReadError when it cannot be read, EStreamError "Line too long" for a line whose bytes
+// do not fit the 4096-byte reading window with its line end (however it reads), EOutOfResources
+// when the file has more lines than a list holds.
 TListFileRead ReadListFile(TStrings& items, const std::string& path);

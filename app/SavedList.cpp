@@ -26,7 +26,9 @@ void TSavedList::LoadFile(const TFileIdentity& file, TStrings& items)
     if (file.Kind == TFileKind::Regular)
         FKeepBeforeSaving = TKeptBecause::LoadFailed;
     const TListFileRead read = ReadListFile(items, ListFilePath);
-    FKeepBeforeSaving = read.LeftSomethingOut ? std::optional(TKeptBecause::LoadLeftOut) : std::nullopt;
+    FKeepBeforeSaving = read.LeftSomethingOut ? std::optional(TKeptBecause::LoadLeftOut)
+        : read.ReadAsUtf8                     ? std::optional(TKeptBecause::LoadFromUtf8)
+                                              : std::nullopt;
     FKnown = read.File;
     FUnsaved = false;
 }

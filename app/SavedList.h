@@ -16,6 +16,7 @@
 enum class TKeptBecause {
     LoadFailed,     // the last load of the file failed
     LoadLeftOut,    // the last load left out some of the file (TListFileRead)
+    LoadFromUtf8,   // the last load read the file as UTF-8, which the save does not write
     ChangedOutside, // the file changed, or appeared, since the program last read or wrote it
 };
 
@@ -28,8 +29,8 @@ using TCloseUnsavedEvent = TMethodEvent<bool&>;
 class TSavedList {
 public:
     // Replaces the items with the list file's lines (ReadListFile); any error goes to the
-    // caller. When it fails on a file that is there, or leaves some of it out, the next Save
-    // keeps that file first.
+    // caller. When it fails on a file that is there, leaves some of it out or reads it as UTF-8,
+    // the next Save keeps that file first.
     void Load(TStrings& items);
     // Load at start-up, where a list file that is not there is a list never saved: the items
     // stay as they are, silently.
@@ -56,7 +57,8 @@ private:
     void LoadFile(const TFileIdentity& file, TStrings& items);
 
     // What the next save keeps first, whatever the file on disk: nothing, or the file that the
-    // last load failed on or left something out of (LoadFailed, LoadLeftOut).
+    // last load failed on, left something out of or read as UTF-8 (LoadFailed, LoadLeftOut,
+    // LoadFromUtf8).
     std::optional<TKeptBecause> FKeepBeforeSaving;
     // The list file as the program last read, wrote or kept it; not there, until it has looked.
     TFileIdentity FKnown;

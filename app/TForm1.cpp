@@ -17,6 +17,9 @@ std::string KeptMessage(TKeptBecause because, const std::string& backup)
     case TKeptBecause::LoadLeftOut:
         return std::string(ListFilePath) + " held more than the list could show; the file as it was is kept as " +
             backup + ".";
+    case TKeptBecause::LoadFromUtf8:
+        return std::string(ListFilePath) +
+            " was in UTF-8; it is saved in Windows-1252 from now on, and the file as it was is kept as " + backup + ".";
     case TKeptBecause::ChangedOutside:
         return std::string(ListFilePath) + " was changed outside the phone list; that version is kept as " + backup +
             ".";

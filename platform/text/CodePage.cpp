@@ -1,6 +1,9 @@
 #include "platform/text/CodePage.h"
 
+#include <unicode/utf8.h>
+
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -41,6 +44,15 @@ inline void PutUtf8(unsigned char byte, char*& out)
     const std::uint32_t utf8 = Utf8OfByte[byte];
     std::memcpy(out, &utf8, sizeof utf8);
     out += utf8 >> 24;
+}
+
+// The code page byte of a character read from UTF-8, or nothing; U8_NEXT reads bytes that are
+// not well-formed UTF-8 as a negative value.
+std::optional<unsigned char> AnsiOfCodePoint(UChar32 character)
+{
+    if (character < 0 || character > 0xFFFF)
+        return std::nullopt;
+    return UnicodeCharToAnsi(static_cast<char16_t>(character));
 }
 
 } // namespace
@@ -116,4 +128,32 @@ std::optional<std::string> UnicodeToAnsi(const QString& text)
         ansi.push_back(static_cast<char>(*byte));
     }
     return ansi;
+}
+
+TUtf8Fit HowUtf8Fits(std::string_view bytes)
+{
+    if (IsAscii(bytes))
+        return TUtf8Fit::Ascii;
+    const auto* const text = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    for (std::size_t at = 0; at < bytes.size();) {
+        UChar32 character;
+        U8_NEXT(text, at, bytes.size(), character);
+        if (!AnsiOfCodePoint(character))
+            return TUtf8Fit::Other;
+    }
+    return TUtf8Fit::CodePage;
+}
+
+TUtf8Converted Utf8ToAnsi(std::string_view utf8, std::size_t count, char* out)
+{
+    const auto* const text = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    TUtf8Converted converted{.Read = 0, .Written = 0};
+    while (converted.Written < count && converted.Read < utf8.size()) {
+        UChar32 character;
+        U8_NEXT(text, converted.Read, utf8.size(), character);
+        const std::optional<unsigned char> byte = AnsiOfCodePoint(character);
+        assert(byte && "the text fits the code page");
+        out[converted.Written++] = static_cast<char>(*byte);
+    }
+    return converted;
 }

@@ -60,3 +60,23 @@ char* AnsiToUtf8(std::string_view ansi, char* out);
 
 // The text in the code page, or nothing when one of its characters has no byte there.
 std::optional<std::string> UnicodeToAnsi(const QString& text);
+
+// How bytes read as UTF-8 against the code page, for text that may have been written in either.
+enum class TUtf8Fit {
+    Ascii,    // only ASCII, which both write alike
+    CodePage, // well-formed UTF-8 with a character beyond ASCII, and every character in the code page
+    Other,    // not well-formed UTF-8 (overlong forms and surrogates included), or a character beyond it
+};
+// Looks at every byte of a text that is not all ASCII; IsAscii's speed otherwise.
+TUtf8Fit HowUtf8Fits(std::string_view bytes);
+
+// What Utf8ToAnsi took and gave: bytes of the UTF-8 text, and as many code page bytes as there
+// were characters.
+struct TUtf8Converted {
+    std::size_t Read;
+    std::size_t Written;
+};
+// Writes the code page bytes of the first characters of UTF-8 text, at most count of them, to out,
+// which may be the text's own first byte (no character takes less than a byte). The characters
+// read must fit: HowUtf8Fits is CodePage or Ascii for the text, or for a longer text it begins.
+TUtf8Converted Utf8ToAnsi(std::string_view utf8, std::size_t count, char* out);

@@ -14,17 +14,19 @@ namespace {
 
 using TextList = std::vector<std::string>;
 
-// A file's bytes with the items they read as, and whether some of the bytes are in no item.
+// A file's bytes with the items they read as, whether some of the bytes are in no item, and
+// whether they were read as UTF-8.
 struct Content {
     std::string Bytes;
     TextList Items;
     bool LeftOut = false;
+    bool Utf8 = false;
 
     Content operator+(const Content& more) const
     {
         TextList items = Items;
         items.insert(items.end(), more.Items.begin(), more.Items.end());
-        return {Bytes + more.Bytes, items, LeftOut || more.LeftOut};
+        return {Bytes + more.Bytes, items, LeftOut || more.LeftOut, Utf8 || more.Utf8};
     }
 };
 
@@ -32,6 +34,13 @@ struct Content {
 Content LeftOut(Content content)
 {
     content.LeftOut = true;
+    return content;
+}
+
+// The content, read as UTF-8.
+Content Utf8(Content content)
+{
+    content.Utf8 = true;
     return content;
 }
 
@@ -68,6 +77,20 @@ std::string Long(std::size_t size, char byte = 'x')
 {
     return std::string(size, byte);
 }
+
+// The text n times over.
+std::string Repeat(std::size_t n, const std::string& text)
+{
+    std::string repeated;
+    for (std::size_t i = 0; i < n; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// Characters in UTF-8 and, where there is one, in the code page.
+const std::string Euro = "\xE2\x82\xAC", EuroByte = "\x80";
+const std::string EAcute = "\xC3\xA9", EAcuteByte = "\xE9";
+const std::string Mark = "\xEF\xBB\xBF"; // the byte order mark, U+FEFF
 
 const TextList Before = {"before", "the load"};
 
@@ -114,6 +137,7 @@ TEST_P(ReadListFileTest, ReadsTheLinesOrFailsChangingNothing)
     EXPECT_EQ(Texts(items), c.Error ? Before : c.File->Items);
     if (read) {
         EXPECT_EQ(read->LeftSomethingOut, c.File->LeftOut);
+        EXPECT_EQ(read->ReadAsUtf8, c.File->Utf8);
         EXPECT_EQ(read->File, FileIdentity(ListFilePath)) << "the file as it was read";
     }
     EXPECT_EQ(ReadBytes(host), c.File ? std::optional(c.File->Bytes) : std::nullopt);
@@ -178,9 +202,59 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LineOver4096Bytes", Lines(100) + Raw(Long(5000) + "\r\nafter"), "Line too long",
                  &typeid(EStreamError)},
         ReadCase{"LineWithCrLfOneByteOverTheWindow", Raw(Long(4095) + "\r\n"), "Line too long", &typeid(EStreamError)},
+        ReadCase{"Utf8LineOverTheWindowInBytes", Raw(Repeat(1400, Euro) + "\r\n"), "Line too long",
+                 &typeid(EStreamError)},
         ReadCase{"32767Lines", Repeated(32767, "", "\n")},
         ReadCase{"32768Lines", Repeated(32768, "", "\n"), "Unable to insert a line", &typeid(EOutOfResources)},
         ReadCase{"MissingFile", std::nullopt, "Cannot open file c:\\tolmar\\ruvo.dat", &typeid(EFOpenError)}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
+
+// Both sides of the rule for UTF-8: a file is read as UTF-8 when the whole of its data is, with
+// every character in the code page, and holds a character beyond ASCII or begins with a byte
+// order mark; any other file byte for byte. Its items then cut after 255 characters.
+INSTANTIATE_TEST_SUITE_P(
+    ListFileInUtf8, ReadListFileTest,
+    testing::Values(
+        ReadCase{"PureAscii", Raw("Anna 1\r\nBernd 2\r\n", {"Anna 1", "Bernd 2"})},
+        ReadCase{"Windows1252WithJose", Raw("Jos\xE9 3\r\n", {"Jos\xE9 3"})},
+        ReadCase{"Utf8WithZoe", Utf8(Raw("Zo\xC3\xAB 4\r\nAnna\r\n", {"Zo\xEB 4", "Anna"}))},
+        ReadCase{"Utf8WithTheEuroSign", Utf8(Raw(Euro + " 5\r\n", {EuroByte + " 5"}))},
+        // Ł is not in the code page.
+        ReadCase{"Utf8WithLodz",
+                 Raw("\xC5\x81\xC3\xB3"
+                     "d\xC5\xBA\r\n",
+                     {"\xC5\x81\xC3\xB3"
+                      "d\xC5\xBA"})},
+        ReadCase{"ByteOrderMarkThenAscii", Utf8(Raw(Mark + "Anna\r\n", {"Anna"}))},
+        ReadCase{"ByteOrderMarkThenUtf8", Utf8(Raw(Mark + "Zo\xC3\xAB\r\n", {"Zo\xEB"}))},
+        ReadCase{"ByteOrderMarkAlone", Utf8(Raw(Mark))},
+        ReadCase{"ByteOrderMarkThenALineEnd", Utf8(Raw(Mark + "\r\nAnna", {"", "Anna"}))},
+        ReadCase{"ByteOrderMarkThenWindows1252", Raw(Mark + "Jos\xE9\r\n", {Mark + "Jos\xE9"})},
+        ReadCase{"ByteOrderMarkLaterOn", Raw("Anna\r\n" + Mark + "Zo\xC3\xAB\r\n", {"Anna", Mark + "Zo\xC3\xAB"})},
+        // "Ã©" in the code page is "é" in UTF-8; beside any other byte beyond ASCII it stays.
+        ReadCase{"Windows1252PairAlone", Utf8(Raw("Caf\xC3\xA9\r\n", {"Caf\xE9"}))},
+        ReadCase{"Windows1252PairBesideJose", Raw("Caf\xC3\xA9\r\nJos\xE9\r\n", {"Caf\xC3\xA9", "Jos\xE9"})},
+        ReadCase{"Utf8AfterTheFirstWindow", Lines(5000) + Utf8(Raw("Zo\xC3\xAB\r\n", {"Zo\xEB"}))},
+        ReadCase{"Utf8ThenWindows1252AfterTheFirstWindow",
+                 Raw("Zo\xC3\xAB\r\n", {"Zo\xC3\xAB"}) + Lines(5000) + Raw("Jos\xE9\r\n", {"Jos\xE9"})},
+        ReadCase{"SequenceCutByCtrlZ",
+                 LeftOut(Raw("Anna\r\nZo\xC3\x1A"
+                             "\xAB\r\n",
+                             {"Anna", "Zo\xC3"}))},
+        ReadCase{"BytesAfterCtrlZDoNotCount",
+                 LeftOut(Utf8(Raw("Zo\xC3\xAB\r\n\x1A"
+                                  "Jos\xE9",
+                                  {"Zo\xEB"})))},
+        ReadCase{"LinesOf255CharactersInUtf8AreWhole",
+                 Utf8(Raw(Repeat(255, EAcute) + "\r\n" + Repeat(255, Euro) + "\r\n",
+                          {Repeat(255, EAcuteByte), Repeat(255, EuroByte)}))},
+        ReadCase{"LineOf256CharactersInUtf8Keeps255",
+                 LeftOut(Utf8(Raw(Repeat(256, Euro) + "\r\nnext", {Repeat(255, EuroByte), "next"})))},
+        ReadCase{"ByteOrderMarkBefore255Characters", Utf8(Raw(Mark + Repeat(255, Euro), {Repeat(255, EuroByte)}))},
+        ReadCase{"ByteOrderMarkCountsInTheFirstLineByteForByte",
+                 LeftOut(Raw(Mark + Long(253) + "\xE9", {Mark + Long(252)}))},
+        ReadCase{"LongUtf8LineByteForByteKeeps255Bytes",
+                 LeftOut(Raw(Repeat(600, EAcute) + "\r\n\xFF", {Repeat(127, EAcute) + "\xC3", "\xFF"}))}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
 
 namespace {

@@ -309,8 +309,36 @@ INSTANTIATE_TEST_SUITE_P(
                                "alpha\r\n" + std::string(300, 'x') + "\r\n",
                                {"alpha", std::string(255, 'x')},
                                true},
-                    PartlyRead{"AFinalCtrlZ", "alpha\r\nbeta\r\n\x1A", {"alpha", "beta"}, false}),
+                    PartlyRead{"AFinalCtrlZ", "alpha\r\nbeta\r\n\x1A", {"alpha", "beta"}, false},
+                    // What was left out is the graver news.
+                    PartlyRead{"AZeroByteInAFileInUtf8", std::string("Zo\xC3\xAB\r\n\0", 7), {"Zo\xEB"}, true}),
     [](const testing::TestParamInfo<PartlyRead>& info) { return std::string(info.param.Name); });
+
+// A list file read as UTF-8 is saved in the code page: the next add keeps the file as it was
+// first and says so; the saves after it, and a load of what was saved, are as before.
+TEST_F(SavedList, AfterALoadInUtf8TheNextAddKeepsTheFileFirst)
+{
+    const std::string utf8 = "Zo\xC3\xAB 4\r\nAnna 1\r\n";
+    WriteListFileBytes(utf8);
+    Start();
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Zo\xEB 4", "Anna 1"}));
+
+    Add("Bernd 2");
+    ASSERT_EQ(BoxTexts(),
+              std::vector<QString>{"c:\\tolmar\\ruvo.dat was in UTF-8; it is saved in Windows-1252 from now "
+                                   "on, and the file as it was is kept as c:\\tolmar\\ruvo.bak."});
+    EXPECT_EQ(FBoxes.back().Icon, QMessageBox::Information);
+    EXPECT_EQ(FBoxes.back().Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(BackupBytes(), utf8);
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Zo\xEB 4", "Anna 1", "Bernd 2"}));
+
+    Click(FForm->Button5);
+    Add("Carla 3");
+    EXPECT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(BackupBytes(), utf8);
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Zo\xEB 4", "Anna 1", "Bernd 2", "Carla 3"}));
+}
 
 // A ruvo.bak that is a symbolic link is moved on as a link, and the file it leads to, outside
 // the drive, is never written; the new backup is a file of its own.

@@ -63,3 +63,52 @@ TEST(CodePage, ConvertsToUtf8)
         EXPECT_EQ(utf8, AnsiToUnicode(text).toStdString());
     }
 }
+
+// Only well-formed UTF-8 fits, and only with characters the code page has; what fits converts to
+// the code page, one byte a character, in place.
+TEST(CodePage, ReadsUtf8OfItsCharacters)
+{
+    const struct {
+        const char* Name;
+        std::string Utf8;
+        TUtf8Fit Fit;
+        std::string Ansi; // when it fits
+    } cases[] = {
+        {"empty", "", TUtf8Fit::Ascii, ""},
+        {"ascii", "Anna 1\t", TUtf8Fit::Ascii, "Anna 1\t"},
+        {"two and three bytes", "Zo\xC3\xAB \xE2\x82\xAC \xC3\xBF", TUtf8Fit::CodePage, "Zo\xEB \x80 \xFF"},
+        {"a C1 control the code page keeps", "\xC2\x81", TUtf8Fit::CodePage, "\x81"},
+        {"a C1 control it does not", "\xC2\x85", TUtf8Fit::Other, ""},
+        {"a letter it does not", "\xC5\x81", TUtf8Fit::Other, ""},
+        {"a byte order mark", "\xEF\xBB\xBF", TUtf8Fit::Other, ""},
+        {"four bytes", "\xF0\x9F\x98\x80", TUtf8Fit::Other, ""},
+        {"an overlong zero", std::string("a\xC0\x80", 3), TUtf8Fit::Other, ""},
+        {"an overlong e acute", "\xE0\x83\xA9", TUtf8Fit::Other, ""},
+        {"a surrogate", "\xED\xA0\x80", TUtf8Fit::Other, ""},
+        {"a lone trail byte", "\xA9", TUtf8Fit::Other, ""},
+        {"a sequence cut short", "Zo\xC3", TUtf8Fit::Other, ""},
+        {"Windows-1252", "Jos\xE9", TUtf8Fit::Other, ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        EXPECT_EQ(HowUtf8Fits(test.Utf8), test.Fit);
+        if (test.Fit == TUtf8Fit::Other)
+            continue;
+        std::string text = test.Utf8;
+        const TUtf8Converted converted = Utf8ToAnsi(text, text.size(), text.data());
+        EXPECT_EQ(converted.Read, text.size());
+        EXPECT_EQ(text.substr(0, converted.Written), test.Ansi);
+    }
+}
+
+// The conversion stops after count characters, having read only their bytes: the rest of the
+// text may even end inside a character.
+TEST(CodePage, ConvertsTheFirstCharactersOfUtf8)
+{
+    const std::string utf8 = "\xE2\x82\xAC\xC3\xA9x\xE2\x82";
+    std::string out(3, '?');
+    const TUtf8Converted converted = Utf8ToAnsi(utf8, 3, out.data());
+    EXPECT_EQ(converted.Read, 6u);
+    EXPECT_EQ(converted.Written, 3u);
+    EXPECT_EQ(out, "\x80\xE9x");
+}

@@ -5,6 +5,7 @@
 #include "app/OpenWindow.h"
 #include "platform/application/TApplication.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/files/FileFault.h"
 #include "platform/files/TSaveFileStream.h"
 
 #include <cstdio>
@@ -56,10 +57,10 @@ bool OpenListAlone(TListLock& lock)
     if (lock.HeldElsewhere()) {
         // Said on standard error, and in a box unless the open window could come to the front.
         const std::string openElsewhere = std::string(ListFilePath) + " is already open in another phone list window";
-        std::fprintf(stderr, "%s.\n", openElsewhere.c_str());
+        std::fprintf(stderr, "%s: %s.\n", ProgramName, openElsewhere.c_str());
         const std::optional<QString> socket = lock.OpenWindowSocket();
         if (!socket || !AskOpenWindowToFront(*socket, qgetenv("XDG_ACTIVATION_TOKEN"), OpenWindowAnswerWait))
-            Application->ShowException(Exception(openElsewhere));
+            Application->ShowException(Exception(openElsewhere), HostPathLine(ListFilePath));
         return false;
     }
     // Without the lock another program may be saving this very list: nothing is removed then.

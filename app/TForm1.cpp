@@ -1,9 +1,15 @@
 #include "app/TForm1.h"
 
+#include "app/CommandLine.h"
 #include "app/EntryNotice.h"
 #include "app/ListFile.h"
 #include "platform/application/TApplication.h"
+#include "platform/files/DosPath.h"
 #include "platform/text/Lstrcmp.h"
+
+#include <QFile>
+
+#include <cstdio>
 
 TForm1* Form1 = nullptr;
 
@@ -52,6 +58,7 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     SetOnCloseQuery(TCloseQueryEvent::Bind<&TForm1::FormCloseQuery>(this));
     SavedList.SetOnBackupKept(TBackupKeptEvent::Bind<&TForm1::SavedListBackupKept>(this));
     SavedList.SetOnCloseUnsaved(TCloseUnsavedEvent::Bind<&TForm1::SavedListCloseUnsaved>(this));
+    Application->SetOnFileHint(TFileHintEvent::Bind<&TForm1::ApplicationFileHint>(this));
 }
 
 TMethod TForm1::FindHandler(const std::string& name)
@@ -108,7 +115,10 @@ void TForm1::FormCloseQuery(TWinControl*, bool& CanClose)
 
 void TForm1::SavedListBackupKept(TKeptBecause Because, const std::string& Backup)
 {
-    Application->MessageBox(KeptMessage(Because, Backup), Application->Title(), QMessageBox::Information);
+    const QString where = QStringLiteral("The list is %1 and the backup %2 on this computer.")
+                              .arg(ShownHostPathOf(ListFilePath), ShownHostPathOf(Backup));
+    Application->MessageBox(KeptMessage(Because, Backup), Application->Title(), QMessageBox::Information,
+                            QMessageBox::Ok, QMessageBox::Ok, where);
 }
 
 void TForm1::SavedListCloseUnsaved(bool& Close)
@@ -116,7 +126,22 @@ void TForm1::SavedListCloseUnsaved(bool& Close)
     const std::string question =
         std::string("The last change could not be saved to ") + ListFilePath + ". Close anyway?";
     Close = Application->MessageBox(question, Application->Title(), QMessageBox::Warning,
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                    HostPathLine(ListFilePath)) == QMessageBox::Yes;
+    if (Close) {
+        const std::optional<QString> host = DosPathToHost(ListFilePath);
+        std::fprintf(stderr, "%s: the last change was not saved; it would have gone to %s (%s)\n", ProgramName,
+                     ListFilePath, host ? QFile::encodeName(*host).constData() : "no host path");
+    }
+}
+
+void TForm1::ApplicationFileHint(const TFileFault& Fault, TFileFaultReason Reason, QString& Hint)
+{
+    const std::optional<QString> listFolder = DosPathToHost(ListFolderPath);
+    const QString folder =
+        QFile::decodeName(QByteArray::fromStdString(Fault.HostPath)).section(QLatin1Char('/'), 0, -2);
+    if (Reason == TFileFaultReason::FolderMissing && listFolder && folder == *listFolder)
+        Hint = QStringLiteral("mkdir -p \"$(%1 --list-folder)\" makes it").arg(QLatin1String(ProgramName));
 }
 
 void TForm1::Edit1Refuse(TWinControl*, char32_t Character)

@@ -8,6 +8,7 @@
 #include "component/TQuorvel.h"
 #include "platform/controls/TButton.h"
 #include "platform/controls/TEdit.h"
+#include "platform/files/FileFault.h"
 #include "platform/forms/TForm.h"
 
 #include <string>
@@ -47,8 +48,12 @@ public:
     void FormCloseQuery(TWinControl* Sender, bool& CanClose);
     // A save kept the list file as a backup before replacing it: says why, and where.
     void SavedListBackupKept(TKeptBecause Because, const std::string& Backup);
-    // Closing while the last save has failed: asks whether to close anyway, No the default.
+    // Closing while the last save has failed: asks whether to close anyway, No the default;
+    // closing anyway leaves a line on standard error saying where the change did not go.
     void SavedListCloseUnsaved(bool& Close);
+    // The error box explains a file error: for the list's missing folder, the command that
+    // makes it.
+    void ApplicationFileHint(const TFileFault& Fault, TFileFaultReason Reason, QString& Hint);
 
     // The descending order: the locale comparison with the two texts swapped.
     void CompareDescending(TWinControl* Control, const std::string& S1, const std::string& S2, int& leg);

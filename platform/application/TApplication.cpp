@@ -130,20 +130,33 @@ void TApplication::HandleException(const std::exception& error)
     ShowException(error);
 }
 
-void TApplication::ShowException(const std::exception& error)
+void TApplication::ShowException(const std::exception& error, const QString& informative)
 {
-    MessageBox(std::string(error.what()) + ".", FTitle, QMessageBox::Critical);
+    QString line = informative;
+    const auto* streamError = dynamic_cast<const EStreamError*>(&error);
+    if (line.isEmpty() && streamError && streamError->Fault()) {
+        const TFileFault& fault = *streamError->Fault();
+        QString hint;
+        if (FOnFileHint)
+            FOnFileHint(fault, ReasonOf(fault), hint);
+        line = FileFaultLine(fault, hint);
+    }
+    MessageBox(std::string(error.what()) + ".", FTitle, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, line);
 }
 
 QMessageBox::StandardButton TApplication::MessageBox(const std::string& text, const std::string& caption,
                                                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                                                     QMessageBox::StandardButton defaultButton)
+                                                     QMessageBox::StandardButton defaultButton,
+                                                     const QString& informative)
 {
-    const TMessageBoxRequest request{AnsiToUnicode(caption), AnsiToUnicode(text), icon, buttons, defaultButton};
+    const TMessageBoxRequest request{AnsiToUnicode(caption), AnsiToUnicode(text), informative, icon, buttons,
+                                     defaultButton};
     if (FMessageBoxHook)
         return FMessageBoxHook(request);
     const QPointer<QWidget> active = QApplication::activeWindow();
     QMessageBox box(request.Icon, request.Caption, BreakOnlyAtSpaces(request.Text), request.Buttons, active);
+    if (!request.Informative.isEmpty())
+        box.setInformativeText(BreakOnlyAtSpaces(request.Informative));
     box.setDefaultButton(request.DefaultButton);
     box.setWindowModality(Qt::ApplicationModal);
     const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());

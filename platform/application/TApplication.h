@@ -16,6 +16,8 @@
 // them with itself; the global form pointers are valid until then.
 
 #include "platform/events/Dispatch.h"
+#include "platform/events/TMethodEvent.h"
+#include "platform/files/FileFault.h"
 #include "platform/forms/TForm.h"
 
 #include <QIcon>
@@ -31,11 +33,17 @@
 struct TMessageBoxRequest {
     QString Caption;
     QString Text;
+    // The line under the text that says more (Qt's informative text); empty for none.
+    QString Informative;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
     // The button that Enter chooses.
     QMessageBox::StandardButton DefaultButton = QMessageBox::Ok;
 };
+
+// The error box explains a file error's fault; the handler may add a hint of the program's own,
+// such as the command that makes a missing folder, by setting Hint.
+using TFileHintEvent = TMethodEvent<const TFileFault&, TFileFaultReason, QString&>;
 
 class TApplication : public QObject {
     Q_OBJECT
@@ -84,16 +92,21 @@ public:
     void HandleException(const std::exception& error);
     // The standard error box: the message followed by ".", the title as caption, a stop icon
     // and a single OK button; application-modal, and the window that was active is active
-    // again afterwards.
-    void ShowException(const std::exception& error);
+    // again afterwards. Under the message, informative when given, else for a file error with a
+    // fault the line that explains it (FileFaultLine, with OnFileHint's hint).
+    void ShowException(const std::exception& error, const QString& informative = {});
 
     // A message box (text and caption in the ANSI code page) with the buttons, of which
-    // defaultButton is the one Enter chooses; modal for the whole application. Returns the
-    // button chosen. Escape and closing the box choose the only button, or else No. The text's
-    // lines break only at spaces (BreakOnlyAtSpaces).
+    // defaultButton is the one Enter chooses, and the informative line under the text when it is
+    // not empty; modal for the whole application. Returns the button chosen. Escape and closing
+    // the box choose the only button, or else No. The text's lines break only at spaces
+    // (BreakOnlyAtSpaces).
     QMessageBox::StandardButton MessageBox(const std::string& text, const std::string& caption, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                           QMessageBox::StandardButton defaultButton = QMessageBox::Ok);
+                                           QMessageBox::StandardButton defaultButton = QMessageBox::Ok,
+                                           const QString& informative = {});
+
+    void SetOnFileHint(TFileHintEvent event) { FOnFileHint = event; }
 
     // For tests only: message boxes go to hook instead of the screen (empty: to the screen),
     // and the hook's answer is the button chosen.
@@ -108,6 +121,7 @@ private:
     QIcon FIcon;
     TForm* FMainForm = nullptr;
     TMessageBoxHook FMessageBoxHook;
+    TFileHintEvent FOnFileHint;
 };
 
 // The application object while one lives, else null.

@@ -3,8 +3,10 @@
 // the messages themselves live in the string table (Messages.h).
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class Exception : public std::exception {
 public:
@@ -28,10 +30,27 @@ public:
     using Exception::Exception;
 };
 
-// Base of the file stream errors.
+// Where on the host a file error happened, and why as the system said it: the host path of the
+// file concerned (in the system's encoding) and the errno of the call that failed, 0 when no call
+// failed (a name that leads to a folder or a FIFO, which is refused before it is opened).
+struct TFileFault {
+    std::string HostPath;
+    int SystemError = 0;
+};
+
+// Base of the file stream errors. An error about a file on the host carries its fault, which the
+// error box explains under the message; the message itself names the file as the program did.
 class EStreamError : public Exception {
 public:
     using Exception::Exception;
+    EStreamError(std::string_view message, std::optional<TFileFault> fault)
+        : Exception(message), FFault(std::move(fault))
+    {
+    }
+    const std::optional<TFileFault>& Fault() const noexcept { return FFault; }
+
+private:
+    std::optional<TFileFault> FFault;
 };
 
 class EFOpenError : public EStreamError {

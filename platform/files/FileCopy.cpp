@@ -25,7 +25,7 @@ TFileIdentity CopyFile(const std::string& from, const std::string& to)
             copy.WriteBuffer(buffer.data(), count);
         copy.Commit();
         return source.Identity();
-    } catch (const EStreamError&) {
-        throw EFCreateError(FmtLoadStr(SFCreateError, to));
+    } catch (const EStreamError& error) {
+        throw EFCreateError(FmtLoadStr(SFCreateError, to), error.Fault());
     }
 }

@@ -26,6 +26,7 @@ public:
     const TFileAttributes& Attributes() const { return FAttributes; }
 
 private:
+    std::string FHostPath; // in the system's encoding, for the read error's fault
     int FHandle = -1;
     TFileIdentity FIdentity;
     TFileAttributes FAttributes;

@@ -3,6 +3,7 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
+#include "platform/files/FileFault.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,10 +92,15 @@ std::optional<QByteArray> SavedHostPath(const std::string& fileName, TSaveLinks 
 TSaveFileStream::TSaveFileStream(const std::string& fileName, TSaveLinks links,
                                  const std::optional<TFileAttributes>& attributes)
 {
-    const auto cannotCreate = [&] { return EFCreateError(FmtLoadStr(SFCreateError, fileName)); };
     const std::optional<QByteArray> target = SavedHostPath(fileName, links);
+    // The fault names the file that was to be replaced, where the name's links lead.
+    const auto cannotCreate = [&](int error) {
+        return EFCreateError(FmtLoadStr(SFCreateError, fileName),
+                             target ? std::optional(TFileFault{target->toStdString(), error})
+                                    : FaultAt(fileName, error));
+    };
     if (!target)
-        throw cannotCreate();
+        throw cannotCreate(0);
     FTarget = *target;
     struct stat old {};
     const bool there = ::lstat(FTarget.constData(), &old) == 0;
@@ -106,7 +112,7 @@ TSaveFileStream::TSaveFileStream(const std::string& fileName, TSaveLinks links,
         : there                  ? links == TSaveLinks::Replace && S_ISLNK(old.st_mode)
                                  : errno == ENOENT;
     if (!allowed)
-        throw cannotCreate();
+        throw cannotCreate(there && !S_ISREG(old.st_mode) ? 0 : errno);
     const std::optional<TFileAttributes> given = attributes ? attributes
         : regular                                           ? std::optional(AttributesOf(old))
                                                             : std::nullopt;
@@ -127,10 +133,11 @@ TSaveFileStream::TSaveFileStream(const std::string& fileName, TSaveLinks links,
             FTemporary.clear();
     }
     if (FHandle < 0)
-        throw cannotCreate();
+        throw cannotCreate(errno);
     if (given && !GiveAttributes(FHandle, *given)) {
+        const int error = errno;
         Discard();
-        throw cannotCreate();
+        throw cannotCreate(error);
     }
 }
 
@@ -165,7 +172,7 @@ void TSaveFileStream::Commit()
     FTemporary.clear();
     FWritten = IdentityOf(written);
     if (!SyncFolder(FolderOf(FTarget)))
-        throw EWriteError(SWriteError);
+        throw EWriteError(SWriteError, TFileFault{FTarget.toStdString(), errno});
 }
 
 bool TSaveFileStream::NameNewFile()
@@ -194,8 +201,9 @@ void TSaveFileStream::Discard()
 
 void TSaveFileStream::Fail()
 {
+    const int error = errno;
     Discard();
-    throw EWriteError(SWriteError);
+    throw EWriteError(SWriteError, TFileFault{FTarget.toStdString(), error});
 }
 
 void RemoveInterruptedSaves(const std::string& fileName, TSaveLinks links)

@@ -1,12 +1,16 @@
 // Each failure a person can run into shows the standard error box: the error's message with a
-// full stop, the program's title as caption, a stop icon and a single OK button; afterwards the
-// program goes on.
+// full stop, the program's title as caption, a stop icon and a single OK button, and for a file
+// the line under it that says where the file is on this computer and why it failed; afterwards
+// the program goes on.
 
+#include "platform/files/FileSizeLimit.h"
 #include "tests/app/ProgramFixture.h"
 
 #include <QDir>
 
 #include <filesystem>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -14,9 +18,27 @@ struct Failure {
     const char* Name;
     void (*Provoke)(ProgramTest& test);
     const char* Box;
+    // The line under the message: where the file is, relative to drive C:'s folder, and why it
+    // failed; none for an error that names no file.
+    const char* File = nullptr;
+    const char* Why = nullptr;
     // After a failed load, the next add first keeps the file that could not be read, and says so.
     bool AddKeepsTheFile = false;
 };
+
+// A list file larger than the file size limit lets through: the save's write fails with EFBIG.
+void AddOverTheFileSizeLimit(ProgramTest& test)
+{
+    MakeFileSizeLimitAnError();
+    rlimit earlier{};
+    getrlimit(RLIMIT_FSIZE, &earlier);
+    rlimit small = earlier;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    test.TypeIntoEntry("an entry longer than the limit lets a file be");
+    test.Click(test.FForm->Button3);
+    setrlimit(RLIMIT_FSIZE, &earlier);
+}
 
 // Tests are named by their failure; so is a failure in the test's output.
 void PrintTo(const Failure& failure, std::ostream* out)
@@ -39,7 +61,15 @@ TEST_P(ErrorBox, ShowsTheMessageUnderTheProgramsTitleAndTheProgramGoesOn)
     EXPECT_EQ(box.Icon, QMessageBox::Critical);
     EXPECT_EQ(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(FWindowUpAtBox, std::vector<bool>{true});
+    if (GetParam().File)
+        EXPECT_EQ(box.Informative,
+                  QStringLiteral("It is %1 on this computer: %2.")
+                      .arg(QString::fromStdString(FDrive.HostPath(GetParam().File)), GetParam().Why));
+    else
+        EXPECT_EQ(box.Informative, "");
 
+    if (std::filesystem::is_directory(FDrive.HostPath("tolmar/ruvo.dat")))
+        std::filesystem::remove(FDrive.HostPath("tolmar/ruvo.dat"));
     QDir().mkpath(QString::fromStdString(FDrive.HostPath("tolmar")));
     TypeIntoEntry("after the error");
     Click(FForm->Button3);
@@ -61,13 +91,23 @@ INSTANTIATE_TEST_SUITE_P(
                                     << "the list shows the change";
                                 EXPECT_FALSE(test.ListFileBytes());
                             },
-                            "Cannot create file c:\\tolmar\\ruvo.dat."},
+                            "Cannot create file c:\\tolmar\\ruvo.dat.", "tolmar/ruvo.dat",
+                            "its folder does not exist (mkdir -p \"$(phonelist --list-folder)\" makes it)"},
                     Failure{"LoadWhenTheFileCannotBeOpened", [](ProgramTest& test) { test.Click(test.FForm->Button5); },
-                            "Cannot open file c:\\tolmar\\ruvo.dat."},
+                            "Cannot open file c:\\tolmar\\ruvo.dat.", "tolmar/ruvo.dat", "it does not exist"},
+                    Failure{"LoadOfAFolder",
+                            [](ProgramTest& test) {
+                                std::filesystem::create_directory(test.FDrive.HostPath("tolmar/ruvo.dat"));
+                                test.Click(test.FForm->Button5);
+                            },
+                            "Cannot open file c:\\tolmar\\ruvo.dat.", "tolmar/ruvo.dat",
+                            "that is a folder, not a file"},
+                    Failure{"AddOverTheFileSizeLimit", AddOverTheFileSizeLimit, "Stream write error.",
+                            "tolmar/ruvo.dat", "the disk is full, or the file size limit was reached"},
                     Failure{"LoadOfALineTooLong",
                             [](ProgramTest& test) {
                                 test.WriteListFileBytes(std::string(5000, 'x'));
                                 test.Click(test.FForm->Button5);
                             },
-                            "Line too long.", true}),
+                            "Line too long.", nullptr, nullptr, true}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.Name); });

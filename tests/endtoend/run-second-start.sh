@@ -47,7 +47,7 @@ xdotool windowactivate --sync "$other_window"
 step="a second start brings the phone list window to the front"
 start_other "$phonelist"
 expect_other_ended 3
-grep -qF -- "$sentence" "$work/other.log" || fail "the second start said: $(cat "$work/other.log")"
+grep -qxF -- "phonelist: $sentence" "$work/other.log" || fail "the second start said: $(cat "$work/other.log")"
 for _ in $(seq 50); do
   [[ $(xdotool getactivewindow) == "$window" ]] && break
   sleep 0.1

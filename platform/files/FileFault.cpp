@@ -1,0 +1,122 @@
+#include "platform/files/FileFault.h"
+
+#include "platform/files/DosPath.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString Folder(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+bool IsFolder(const QByteArray& path)
+{
+    struct stat status {};
+    return ::stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+QString ReasonText(const TFileFault& fault)
+{
+    switch (ReasonOf(fault)) {
+    case TFileFaultReason::FolderMissing:
+        return QStringLiteral("its folder does not exist");
+    case TFileFaultReason::Missing:
+        return QStringLiteral("it does not exist");
+    case TFileFaultReason::NoPermission:
+        return QStringLiteral("you may not read it, or may not write its folder");
+    case TFileFaultReason::Folder:
+        return QStringLiteral("that is a folder, not a file");
+    case TFileFaultReason::NotRegular:
+        return QStringLiteral("that is not a regular file");
+    case TFileFaultReason::DiskFull:
+        return QStringLiteral("the disk is full, or the file size limit was reached");
+    case TFileFaultReason::Other:
+        break;
+    }
+    if (fault.SystemError == 0)
+        return QStringLiteral("it cannot be used");
+    return QString::fromLocal8Bit(std::strerror(fault.SystemError));
+}
+
+} // namespace
+
+std::optional<TFileFault> FaultAt(const std::string& dosPath, int error)
+{
+    const std::optional<QString> host = DosPathToHost(dosPath);
+    if (!host)
+        return std::nullopt;
+    return TFileFault{QFile::encodeName(*host).toStdString(), error};
+}
+
+TFileFaultReason ReasonOf(const TFileFault& fault)
+{
+    const QByteArray path = QByteArray::fromStdString(fault.HostPath);
+    if (IsFolder(path))
+        return TFileFaultReason::Folder;
+    switch (fault.SystemError) {
+    case EACCES:
+    case EPERM:
+        return TFileFaultReason::NoPermission;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return TFileFaultReason::DiskFull;
+    case EISDIR:
+        return TFileFaultReason::Folder;
+    case 0:
+    case ENOENT:
+        break;
+    default:
+        return TFileFaultReason::Other;
+    }
+    // No call failed, or the name was not found: what stands there now tells.
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0) {
+        if (errno == EACCES)
+            return TFileFaultReason::NoPermission;
+        return IsFolder(QFile::encodeName(Folder(QFile::decodeName(path)))) ? TFileFaultReason::Missing
+                                                                            : TFileFaultReason::FolderMissing;
+    }
+    if (::stat(path.constData(), &status) != 0)
+        return TFileFaultReason::Missing; // a link that leads nowhere
+    return S_ISREG(status.st_mode) ? TFileFaultReason::Other : TFileFaultReason::NotRegular;
+}
+
+QString ShownHostPath(const QString& hostPath)
+{
+    const QString home = QDir::cleanPath(QFile::decodeName(qgetenv("HOME")));
+    if (home.size() > 1 && home.startsWith(QLatin1Char('/')) &&
+        (hostPath == home || hostPath.startsWith(home + QLatin1Char('/'))))
+        return QLatin1Char('~') + hostPath.mid(home.size());
+    return hostPath;
+}
+
+QString ShownHostPathOf(const std::string& dosPath)
+{
+    const std::optional<QString> host = DosPathToHost(dosPath);
+    return host ? ShownHostPath(*host) : QString::fromStdString(dosPath);
+}
+
+QString HostPathLine(const std::string& dosPath)
+{
+    return QStringLiteral("It is %1 on this computer.").arg(ShownHostPathOf(dosPath));
+}
+
+QString FileFaultLine(const TFileFault& fault, const QString& hint)
+{
+    QString line =
+        QStringLiteral("It is %1 on this computer: %2")
+            .arg(ShownHostPath(QFile::decodeName(QByteArray::fromStdString(fault.HostPath))), ReasonText(fault));
+    if (!hint.isEmpty())
+        line += QStringLiteral(" (%1)").arg(hint);
+    return line + QLatin1Char('.');
+}

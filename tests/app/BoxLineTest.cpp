@@ -1,0 +1,62 @@
+// The line under a box that names the list file or a backup: where each file is on this
+// computer. The error boxes' lines, with their reasons, are ErrorBoxTest's.
+
+#include "app/ListFile.h"
+#include "app/ListLock.h"
+#include "tests/app/ProgramFixture.h"
+
+#include <filesystem>
+
+namespace {
+
+class BoxLine : public ProgramTest {
+public:
+    QString Host(const char* relative) const { return QString::fromStdString(FDrive.HostPath(relative)); }
+};
+
+} // namespace
+
+TEST_F(BoxLine, ABackupBoxNamesTheListAndTheBackupOnThisComputer)
+{
+    WriteListFileBytes(std::string(5000, 'x'));
+    Start();
+    TypeIntoEntry("Anna 1");
+    Click(FForm->Button3);
+    ASSERT_EQ(FBoxes.size(), 2u) << "the failed load's box, then the backup's";
+    EXPECT_EQ(FBoxes.back().Informative,
+              QStringLiteral("The list is %1 and the backup %2 on this computer.")
+                  .arg(Host("tolmar/ruvo.dat"), Host("tolmar/ruvo.bak")));
+}
+
+// Closing anyway after a failed save leaves one line on standard error: the change and where it
+// would have gone.
+TEST_F(BoxLine, TheCloseQuestionNamesTheListAndClosingAnywaySaysWhatWasLost)
+{
+    Start();
+    std::filesystem::remove_all(FDrive.HostPath("tolmar"));
+    TypeIntoEntry("Anna 1");
+    Click(FForm->Button3);
+    FAnswers = {QMessageBox::Yes};
+    testing::internal::CaptureStderr();
+    FForm->Close();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(FBoxes.size(), 2u);
+    EXPECT_EQ(FBoxes.back().Informative, QStringLiteral("It is %1 on this computer.").arg(Host("tolmar/ruvo.dat")));
+    EXPECT_EQ(said,
+              "phonelist: the last change was not saved; it would have gone to " + std::string(ListFilePath) + " (" +
+                  FDrive.HostPath("tolmar/ruvo.dat") + ")\n");
+}
+
+TEST_F(BoxLine, TheAlreadyOpenBoxNamesTheListAndStandardErrorSaysWhoSaysIt)
+{
+    WriteListFileBytes("");
+    TListLock first;
+    ASSERT_TRUE(OpenListAlone(first));
+    TListLock second;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(OpenListAlone(second));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "phonelist: " + std::string(ListFilePath) + " is already open in another phone list window.\n");
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes.front().Informative, QStringLiteral("It is %1 on this computer.").arg(Host("tolmar/ruvo.dat")));
+}

@@ -30,7 +30,7 @@ TListLock::TListLock()
         FWhy = "there is no folder for the list";
         return;
     }
-    // The list's attributes, when the list is there, for a lock file made now.
+    // The list's attributes, when the list is there: they decide who may open the lock file.
     std::optional<TFileAttributes> attributes;
     if (struct stat status{}; ::stat(list->constData(), &status) == 0 && S_ISREG(status.st_mode))
         attributes = AttributesOf(status);

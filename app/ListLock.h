@@ -6,8 +6,15 @@
 // The lock is a kernel lock (TFileLock) on the lock file beside the file a save of the list
 // replaces, its symbolic links followed: ".ruvo.dat.lock" for the usual list. Every way of
 // naming that file (a link, a bind mount, a drive named through a link) meets the same lock, and
-// it goes with the program however the program ends. The lock file is made with the list's
-// permission bits, owner and group, so that whoever may save the list may lock it; it stays.
+// it goes with the program however the program ends. The lock file has the list's owner and
+// group, and opens only for those who may write the list: read and write for each of owner,
+// group and others exactly where the list gives write (0644 gives 0600, 0664 gives 0660; 0600
+// when there is no list yet). So whoever may save the list may lock it, and whoever may only read
+// it cannot keep its owner out. The lock file stays.
+//
+// A window takes a write lock. A read lock that another program holds on the lock file is never
+// a phone list window: the program then says so on standard error and runs on unlocked, as when
+// no lock can be had.
 
 #include "platform/files/FileIdentity.h"
 #include "platform/files/TFileLock.h"
@@ -22,7 +29,8 @@
 class TListLock {
 public:
     // Tries to take the lock of the list file. When no lock can be had at all (no folder for the
-    // list yet, a read-only one, a file system without locks), the program runs on without one.
+    // list yet, a read-only one, a file system without locks, another program's read lock), the
+    // program runs on without one.
     TListLock();
 
     bool Held() const { return FLock && FLock->State() == TFileLock::TState::Held; }

@@ -69,7 +69,7 @@ public:
     void setCursorPosition(int position) override { Window()->setCursorPosition(position); }
     QString text(int startOffset, int endOffset) const override
     {
-        if (startOffset < 0 || startOffset > endOffset || endOffset > characterCount())
+        if (!IsRange(startOffset, endOffset))
             return {};
         return Window()->text().mid(startOffset, endOffset - startOffset);
     }
@@ -91,19 +91,32 @@ public:
         return {};
     }
 
-    // The editable text interface: every edit is the whole new text, checked by the field.
+    // The editable text interface: every edit is the whole new text, checked by the field. An
+    // edit at an offset outside the text does nothing: the text would be padded out to it.
     void deleteText(int startOffset, int endOffset) override
     {
-        Edit(Window()->text().remove(startOffset, endOffset - startOffset));
+        if (IsRange(startOffset, endOffset))
+            Edit(Window()->text().remove(startOffset, endOffset - startOffset));
     }
-    void insertText(int offset, const QString& text) override { Edit(Window()->text().insert(offset, text)); }
+    void insertText(int offset, const QString& text) override
+    {
+        if (IsRange(offset, offset))
+            Edit(Window()->text().insert(offset, text));
+    }
     void replaceText(int startOffset, int endOffset, const QString& text) override
     {
-        Edit(Window()->text().replace(startOffset, endOffset - startOffset, text));
+        if (IsRange(startOffset, endOffset))
+            Edit(Window()->text().replace(startOffset, endOffset - startOffset, text));
     }
 
 private:
     TEditWindow* Window() const { return static_cast<TEditWindow*>(widget()); }
+
+    // Whether the offsets are in order and within the text, its end included.
+    bool IsRange(int startOffset, int endOffset) const
+    {
+        return 0 <= startOffset && startOffset <= endOffset && endOffset <= characterCount();
+    }
 
     void Edit(const QString& text)
     {

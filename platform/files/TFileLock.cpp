@@ -12,24 +12,17 @@ namespace {
 
 constexpr int OpenFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// Opens the lock file, creating it when it is not there. A new one is private until it has the
+// How often a lock that is let go of between the try and the look at its holder is tried again.
+constexpr int LockTries = 3;
+
+// Opens the lock file, making it when it is not there. A new one is private until it has its
 // attributes.
-int OpenLockFile(const QByteArray& hostPath, const std::optional<TFileAttributes>& attributes)
+int OpenLockFile(const QByteArray& hostPath)
 {
     while (true) {
-        const int created = ::open(hostPath.constData(), OpenFlags | O_CREAT | O_EXCL, attributes ? 0600 : 0666);
-        if (created >= 0) {
-            if (attributes &&
-                !GiveAttributes(created, {attributes->Mode & 0666u, attributes->Owner, attributes->Group})) {
-                const int error = errno;
-                ::close(created);
-                errno = error;
-                return -1;
-            }
-            return created;
-        }
-        if (errno != EEXIST)
-            return -1;
+        const int made = ::open(hostPath.constData(), OpenFlags | O_CREAT | O_EXCL, 0600);
+        if (made >= 0 || errno != EEXIST)
+            return made;
         const int opened = ::open(hostPath.constData(), OpenFlags);
         // Gone again between the two: made anew.
         if (opened >= 0 || errno != ENOENT)
@@ -37,11 +30,27 @@ int OpenLockFile(const QByteArray& hostPath, const std::optional<TFileAttributes
     }
 }
 
+// The lock file's attributes for the guarded file's: read and write for each of owner, group
+// and others that may write the guarded file, and nothing else.
+TFileAttributes LockFileAttributes(const TFileAttributes& guarded)
+{
+    const unsigned write = guarded.Mode & 0222u;
+    return {write | write << 1, guarded.Owner, guarded.Group};
+}
+
+struct flock WholeFile(short type)
+{
+    struct flock whole {};
+    whole.l_type = type;
+    whole.l_whence = SEEK_SET;
+    return whole;
+}
+
 } // namespace
 
-TFileLock::TFileLock(const QByteArray& hostPath, const std::optional<TFileAttributes>& attributes)
+TFileLock::TFileLock(const QByteArray& hostPath, const std::optional<TFileAttributes>& guarded)
 {
-    FHandle = OpenLockFile(hostPath, attributes);
+    FHandle = OpenLockFile(hostPath);
     if (FHandle < 0) {
         Unavailable("cannot open", hostPath, errno);
         return;
@@ -55,19 +64,13 @@ TFileLock::TFileLock(const QByteArray& hostPath, const std::optional<TFileAttrib
         Unavailable("cannot lock", hostPath, EINVAL);
         return;
     }
+    // A lock file made now is this user's own; one of another's stays as its owner left it.
+    if (guarded && status.st_uid == ::geteuid() && !GiveAttributes(FHandle, LockFileAttributes(*guarded))) {
+        Unavailable("cannot set the mode of", hostPath, errno);
+        return;
+    }
     FId = {status.st_dev, status.st_ino};
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    if (::fcntl(FHandle, F_OFD_SETLK, &whole) == 0) {
-        FState = TState::Held;
-        return;
-    }
-    if (errno == EAGAIN || errno == EACCES) {
-        FState = TState::HeldElsewhere;
-        return;
-    }
-    Unavailable("cannot lock", hostPath, errno);
+    Lock(hostPath);
 }
 
 TFileLock::~TFileLock()
@@ -76,11 +79,50 @@ TFileLock::~TFileLock()
         ::close(FHandle);
 }
 
-void TFileLock::Unavailable(const char* step, const QByteArray& hostPath, int error)
+void TFileLock::Lock(const QByteArray& hostPath)
+{
+    for (int attempt = 0; attempt < LockTries; ++attempt) {
+        struct flock whole = WholeFile(F_WRLCK);
+        if (::fcntl(FHandle, F_OFD_SETLK, &whole) == 0) {
+            FState = TState::Held;
+            return;
+        }
+        if (errno != EAGAIN && errno != EACCES) {
+            Unavailable("cannot lock", hostPath, errno);
+            return;
+        }
+        // Who is in the way: a holder of this lock takes a write lock, and nothing else does.
+        struct flock holder = WholeFile(F_WRLCK);
+        if (::fcntl(FHandle, F_OFD_GETLK, &holder) != 0) {
+            Unavailable("cannot lock", hostPath, errno);
+            return;
+        }
+        if (holder.l_type == F_WRLCK) {
+            FState = TState::HeldElsewhere;
+            return;
+        }
+        if (holder.l_type == F_RDLCK) {
+            // A process-associated lock names its process; an open file description lock none.
+            const std::string which =
+                holder.l_pid > 0 ? "another program (process " + std::to_string(holder.l_pid) + ")" : "another program";
+            Unavailable("cannot lock", hostPath, which + " holds a read lock on it");
+            return;
+        }
+    }
+    // Taken and let go of again at every try.
+    Unavailable("cannot lock", hostPath, EAGAIN);
+}
+
+void TFileLock::Unavailable(const char* step, const QByteArray& hostPath, const std::string& reason)
 {
     if (FHandle >= 0)
         ::close(std::exchange(FHandle, -1));
     FState = TState::Unavailable;
     FId = {};
-    FWhy = std::string(step) + " " + hostPath.toStdString() + ": " + std::strerror(error);
+    FWhy = std::string(step) + " " + hostPath.toStdString() + ": " + reason;
+}
+
+void TFileLock::Unavailable(const char* step, const QByteArray& hostPath, int error)
+{
+    Unavailable(step, hostPath, std::string(std::strerror(error)));
 }

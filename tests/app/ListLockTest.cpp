@@ -5,12 +5,15 @@
 
 #include "app/ListFile.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/OtherUser.h"
+#include "tests/support/WaitingChild.h"
 
 #include <QTemporaryDir>
 
-#include <csignal>
+#include <cerrno>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -75,25 +78,15 @@ TEST_F(ListLock, ASecondProgramOnTheListIsRefusedAndTheFirstSavesOn)
 // Another process holds the lock while it runs; once it is killed, the lock has gone with it.
 TEST_F(ListLock, TheLockGoesWithAKilledProgram)
 {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    if (child == 0) {
-        TListLock lock;
-        const char held = lock.Held() ? 'y' : 'n';
-        (void)!write(ready[1], &held, 1);
-        pause();
-        _exit(0);
-    }
-    close(ready[1]);
-    char held = 0;
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(held, 'y');
+    std::optional<TListLock> held;
+    WaitingChild child([&] {
+        held.emplace();
+        return held->Held() ? 'y' : 'n';
+    });
+    ASSERT_EQ(child.Answer(), 'y');
     EXPECT_TRUE(TListLock().HeldElsewhere());
 
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    child.Kill();
     ASSERT_TRUE(std::filesystem::exists(LockFileHostPath())) << "the killed program's lock file is still there";
     EXPECT_TRUE(TListLock().Held());
 }
@@ -145,9 +138,51 @@ TEST_F(ListLock, ABindMountOfTheDriveMeetsTheSameLock)
     EXPECT_EQ(code, 0) << "the bind mount gave the list a second lock";
 }
 
-// A lock file made now has the list's permission bits, owner and group, so that whoever may
-// save the list may lock it. Giving it another owner needs root.
-TEST_F(ListLock, ANewLockFileHasTheListsModeOwnerAndGroup)
+// The lock file opens only for those who may write the list: read and write for each of owner,
+// group and others where the list gives write. A lock file is made so, and one already there of
+// the user's own is set so, whatever mode it had; without a list, one made is 0600 and one there
+// is left as it is.
+TEST_F(ListLock, TheLockFileOpensOnlyForThoseWhoMayWriteTheList)
+{
+    struct Case {
+        const char* Name;
+        std::optional<mode_t> List;     // none: no list yet
+        std::optional<mode_t> LockFile; // an old lock file's mode; none: no lock file yet
+        mode_t Made;
+    };
+    const Case cases[] = {
+        {"a first start", std::nullopt, std::nullopt, 0600},
+        {"a 0644 list", 0644, std::nullopt, 0600},
+        {"a 0664 list", 0664, std::nullopt, 0660},
+        {"a 0646 list", 0646, std::nullopt, 0606},
+        {"a 0644 list, the lock file 0644", 0644, 0644, 0600},
+        {"a 0664 list, the lock file 0666", 0664, 0666, 0660},
+        {"a 0644 list, the lock file 0660", 0644, 0660, 0600},
+        {"no list, the lock file 0644", std::nullopt, 0644, 0644},
+    };
+    for (const Case& start : cases) {
+        SCOPED_TRACE(start.Name);
+        std::filesystem::remove(ListFileHostPath());
+        std::filesystem::remove(LockFileHostPath());
+        if (start.List) {
+            WriteListFileBytes(ListFileOf({"Zed 1"}));
+            ASSERT_EQ(chmod(ListFileHostPath().c_str(), *start.List), 0);
+        }
+        if (start.LockFile) {
+            WriteBytes(LockFileHostPath(), "");
+            ASSERT_EQ(chmod(LockFileHostPath().c_str(), *start.LockFile), 0);
+        }
+        const TListLock lock;
+        ASSERT_TRUE(lock.Held());
+        struct stat lockFile {};
+        ASSERT_EQ(stat(LockFileHostPath().c_str(), &lockFile), 0);
+        EXPECT_EQ(lockFile.st_mode & 07777, start.Made);
+    }
+}
+
+// A lock file made now has the list's owner and group, so that whoever may save the list may
+// lock it. Giving it another owner needs root.
+TEST_F(ListLock, ANewLockFileHasTheListsOwnerAndGroup)
 {
     WriteListFileBytes(ListFileOf({"Zed 1"}));
     ASSERT_EQ(chmod(ListFileHostPath().c_str(), 0660), 0);
@@ -161,6 +196,61 @@ TEST_F(ListLock, ANewLockFileHasTheListsModeOwnerAndGroup)
     EXPECT_EQ(lockFile.st_mode & 07777, 0660u);
     EXPECT_EQ(lockFile.st_uid, 4321u);
     EXPECT_EQ(lockFile.st_gid, 4322u);
+}
+
+// Another user who may read a 0644 list cannot open its lock file. Nor can their read lock on
+// an old lock file of their own, left 0644, keep the list's owner out: a read lock is never a
+// phone list window, so the program says so on standard error, runs on unlocked and saves.
+TEST_F(ListLock, AnotherUsersReadLockIsNoWindow)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user needs root";
+    WriteListFileBytes(ListFileOf({"Zed 1"}));
+    ASSERT_EQ(chmod(ListFileHostPath().c_str(), 0644), 0);
+    ASSERT_EQ(chmod(FDrive.HostPath("").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(FDrive.HostPath("tolmar").c_str(), 0755), 0);
+    const std::string lockFile = LockFileHostPath();
+    {
+        const TListLock mine;
+        ASSERT_TRUE(mine.Held());
+        const int opened = InChild([&] {
+            if (!BecomeOtherUser({}))
+                return 2;
+            return open(lockFile.c_str(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1;
+        });
+        EXPECT_EQ(opened, 0) << "another user opened the lock file of a 0644 list";
+    }
+
+    ASSERT_EQ(chown(lockFile.c_str(), OtherUser, OtherUser), 0);
+    ASSERT_EQ(chmod(lockFile.c_str(), 0644), 0);
+    WaitingChild reader([&] {
+        struct flock shared {};
+        shared.l_type = F_RDLCK;
+        shared.l_whence = SEEK_SET;
+        const int handle = BecomeOtherUser({}) ? open(lockFile.c_str(), O_RDONLY) : -1;
+        return handle >= 0 && fcntl(handle, F_SETLK, &shared) == 0 ? 'y' : 'n';
+    });
+    ASSERT_EQ(reader.Answer(), 'y');
+    TListLock lock;
+    EXPECT_FALSE(lock.Held());
+    EXPECT_FALSE(lock.HeldElsewhere());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(OpenListAlone(lock));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "phonelist: c:\\tolmar\\ruvo.dat is not locked against other phone list windows: cannot lock " +
+                  lockFile + ": another program (process " + std::to_string(reader.Pid()) +
+                  ") holds a read lock on it\n");
+    EXPECT_TRUE(FBoxes.empty());
+    struct stat theirs {};
+    ASSERT_EQ(stat(lockFile.c_str(), &theirs), 0);
+    EXPECT_EQ(theirs.st_mode & 07777, 0644u) << "another's lock file stays as they left it";
+    EXPECT_EQ(theirs.st_uid, OtherUser);
+
+    Start();
+    TypeIntoEntry("from the owner");
+    Click(FForm->Button3);
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Zed 1", "from the owner"}));
+    EXPECT_TRUE(FBoxes.empty());
 }
 
 // Under the lock, what interrupted saves of the list and of its backup left goes; every file a

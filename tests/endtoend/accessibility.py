@@ -206,6 +206,23 @@ class PhoneList:
         if copy != shown:
             fail(f"after {what} the text changes heard give {copy!r}, the field shows {shown!r}")
 
+    def expect_insert_past_the_end_ignored(self, shown):
+        """An insert far past the end of the text changes nothing, and nothing is heard of it:
+        neither a change of the text nor the notice."""
+        for offset in (10_000_000, 200_000_000):
+            self.listener.events.clear()
+            self.field.queryEditableText().insertText(offset, "x", 1)
+            self.listener.pump(0.5)
+            if self.shown() != shown:
+                fail(f"after an insert at {offset} the field shows {len(self.shown())} characters")
+            heard = [
+                (e.type, describe(e.source))
+                for e in self.listener.events
+                if describe(e.source) == ("text", "new entry") or describe(e.source)[0] in NOTICE_ROLES
+            ]
+            if heard:
+                fail(f"after an insert at {offset} these were heard: {heard}")
+
     def set_text(self, text):
         self.listener.events.clear()
         self.field.queryEditableText().setTextContents(text)
@@ -228,6 +245,7 @@ class PhoneList:
             edit()
             self.expect_refused(what, "M\u00fcller 5", "M\u00fcller 5")
             self.add()
+        self.expect_insert_past_the_end_ignored("M\u00fcller 5")
 
         self.check_typed()
         self.check_qt_texts()

@@ -9,6 +9,7 @@
 #include "platform/lists/TStringList.h"
 #include "tests/faults/FaultSeam.h"
 #include "tests/faults/FaultSupport.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@
 #include <regex>
 #include <typeinfo>
 
-#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -323,7 +323,6 @@ namespace {
 // the child, a user of its own (4323) in the groups given.
 constexpr uid_t ListOwner = 4321;
 constexpr gid_t ListGroup = 4322;
-constexpr uid_t OtherUser = 4323;
 
 struct OwnedSave {
     const char* Name;
@@ -339,13 +338,6 @@ struct OwnedSave {
 void PrintTo(const OwnedSave& save, std::ostream* out)
 {
     *out << save.Name;
-}
-
-// Becomes OtherUser, with its own group first and the groups given; false when it cannot.
-bool BecomeOtherUser(const std::vector<gid_t>& groups)
-{
-    return setgroups(groups.size(), groups.data()) == 0 && setresgid(OtherUser, OtherUser, OtherUser) == 0 &&
-        setresuid(OtherUser, OtherUser, OtherUser) == 0;
 }
 
 class OwnedSaveTest : public testing::TestWithParam<OwnedSave> {};

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +202,45 @@ TEST_F(TEditInput, RefusesAnEditThroughTheAccessibilityInterfaceWholeAndTakesAGo
     }
     editable->deleteText(0, 1);
     EXPECT_EQ(Shown(), form.Edit1->Text());
+}
+
+// An edit through the accessibility interface at an offset outside the text does nothing, and
+// says nothing: the field would otherwise be padded with spaces out to the offset, however far.
+// An edit from the start to the end, the end's own offset included, still lands.
+TEST_F(TEditInput, AnAccessibleEditOutsideTheTextDoesNothing)
+{
+    QAccessibleEditableTextInterface* editable = QAccessible::queryAccessibleInterface(edit)->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    struct Edit {
+        const char* Name;
+        std::function<void()> Apply;
+    };
+    const Edit outside[] = {
+        {"insert far past the end", [&] { editable->insertText(10'000'000, "x"); }},
+        {"insert farther past the end", [&] { editable->insertText(200'000'000, "x"); }},
+        {"insert just past the end", [&] { editable->insertText(3, "x"); }},
+        {"insert before the start", [&] { editable->insertText(-1, "x"); }},
+        {"insert at the least offset", [&] { editable->insertText(std::numeric_limits<int>::min(), "x"); }},
+        {"delete past the end", [&] { editable->deleteText(1, 200'000'000); }},
+        {"delete before the start", [&] { editable->deleteText(-1, 1); }},
+        {"delete backwards", [&] { editable->deleteText(2, 0); }},
+        {"replace past the end", [&] { editable->replaceText(10'000'000, 10'000'001, "x"); }},
+        {"replace before the start", [&] { editable->replaceText(std::numeric_limits<int>::min(), 1, "x"); }},
+    };
+    for (const Edit& change : outside) {
+        SCOPED_TRACE(change.Name);
+        change.Apply();
+        EXPECT_EQ(form.Edit1->Text(), "ab");
+        EXPECT_EQ(Shown(), "ab");
+        EXPECT_TRUE(reports.Refused.empty());
+        EXPECT_TRUE(reports.TextsAtChange.empty());
+    }
+
+    editable->insertText(2, "c");
+    editable->replaceText(0, 1, "d");
+    editable->deleteText(2, 3);
+    EXPECT_EQ(form.Edit1->Text(), "db");
+    EXPECT_EQ(reports.TextsAtChange, (std::vector<std::string>{"abc", "dbc", "db"}));
 }
 
 // A refused edit is undone exactly: what was typed before it can still be undone.

@@ -1,10 +1,14 @@
 #include "app/SavedList.h"
 
+#include "app/CommandLine.h"
 #include "app/ListFile.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/files/FileCopy.h"
 #include "platform/files/FileMove.h"
+#include "platform/files/LinkChain.h"
+
+#include <cstdio>
 
 void TSavedList::Load(TStrings& items)
 {
@@ -22,9 +26,13 @@ void TSavedList::LoadAtStartUp(TStrings& items)
 
 void TSavedList::LoadFile(const TFileIdentity& file, TStrings& items)
 {
-    // Set before the load, so that it stays set when the load fails.
-    if (file.Kind == TFileKind::Regular)
+    // Set before the load, so that it stays set when the load fails. A link that is not followed
+    // fails the load as well, unread, and is kept by the next save as it is.
+    if (file.Kind == TFileKind::Regular || file.Kind == TFileKind::Refused)
         FKeepBeforeSaving = TKeptBecause::LoadFailed;
+    if (file.Kind == TFileKind::Refused)
+        std::fprintf(stderr, "%s: %s is not read: %s\n", ProgramName, ListFilePath,
+                     WhyLinksRefused(ListFilePath).c_str());
     const TListFileRead read = ReadListFile(items, ListFilePath);
     FKeepBeforeSaving = read.LeftSomethingOut ? std::optional(TKeptBecause::LoadLeftOut) : std::nullopt;
     FKnown = read.File;

@@ -8,7 +8,8 @@
 // Copies the regular file named by the DOS path from to the one named by to, replacing to as a
 // whole and as a name (TSaveFileStream, TSaveLinks::Replace: a symbolic link named to is
 // replaced, never followed); the copy has from's permission bits, owner and group as far as
-// GiveAttributes may give them. Returns from as it was when the copy opened it. When any step
-// fails, on either side, the error is EFCreateError "Cannot create file <to>", and to is as it
-// was unless only making its new name durable failed.
+// GiveAttributes may give them, unless from led to its file through a symbolic link: then the
+// copy is this user's own, with mode 0600. Returns from as it was when the copy opened it. When
+// any step fails, on either side, the error is EFCreateError "Cannot create file <to>", and to
+// is as it was unless only making its new name durable failed.
 TFileIdentity CopyFile(const std::string& from, const std::string& to);

@@ -3,7 +3,7 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
-#include "platform/files/FileKind.h"
+#include "platform/files/LinkChain.h"
 
 #include <QFile>
 
@@ -19,22 +19,25 @@ TFileStream::TFileStream(const std::string& fileName)
     const auto cannotOpen = [&] { return EFOpenError(FmtLoadStr(SFOpenError, fileName)); };
     if (!host)
         throw cannotOpen();
-    const QByteArray path = QFile::encodeName(*host);
-    // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may
-    // set it going. What is opened is looked at again, as the name may lead elsewhere by then;
-    // O_NONBLOCK keeps even that open from waiting.
-    if (FileKind(fileName) != TFileKind::Regular)
+    const TLinkChain chain = FollowLinkChain(QFile::encodeName(*host));
+    if (chain.End != TLinkChainEnd::Reached)
         throw cannotOpen();
-    FHandle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may
+    // set it going. What is opened is looked at again, as the name may be another file by then;
+    // O_NONBLOCK keeps even that open from waiting, and O_NOFOLLOW from following a link put
+    // there since the chain was followed.
+    struct stat status {};
+    if (::lstat(chain.Path.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        throw cannotOpen();
+    FHandle = ::open(chain.Path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (FHandle < 0)
         throw cannotOpen();
-    struct stat status {};
     if (::fstat(FHandle, &status) != 0 || !S_ISREG(status.st_mode) || ::fcntl(FHandle, F_SETFL, 0) != 0) {
         ::close(FHandle);
         throw cannotOpen();
     }
     FIdentity = IdentityOf(status);
-    FAttributes = AttributesOf(status);
+    FThroughLink = chain.Followed > 0;
 }
 
 TFileStream::~TFileStream()

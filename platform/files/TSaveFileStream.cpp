@@ -3,15 +3,14 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
+#include "platform/files/LinkChain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <array>
 #include <cerrno>
-#include <climits>
 #include <optional>
 #include <utility>
 
@@ -21,8 +20,6 @@
 
 namespace {
 
-// As many symbolic links as the system itself follows on one path.
-constexpr int MaxLinks = 40;
 // A new file's own name is "." + the name it replaces + NameMark + RandomLength characters of
 // RandomCharacters: a hidden name of a shape nobody types.
 constexpr char NameMark[] = ".~save-";
@@ -43,20 +40,11 @@ QByteArray NameOf(const QByteArray& path)
 }
 
 // The path itself when it is no symbolic link, else where its links lead in the end (which need
-// not exist); nothing for a loop or a link that cannot be read.
-std::optional<QByteArray> FollowLinks(QByteArray path)
+// not exist); nothing for a loop, a link that cannot be read, or one that is not followed.
+std::optional<QByteArray> FollowLinks(const QByteArray& path)
 {
-    for (int link = 0; link <= MaxLinks; ++link) {
-        std::array<char, PATH_MAX> target;
-        const ssize_t size = ::readlink(path.constData(), target.data(), target.size());
-        if (size < 0)
-            return errno == EINVAL || errno == ENOENT ? std::optional(path) : std::nullopt;
-        if (static_cast<std::size_t>(size) == target.size())
-            return std::nullopt;
-        const QByteArray next(target.data(), size);
-        path = next.startsWith('/') ? next : FolderOf(path) + '/' + next;
-    }
-    return std::nullopt;
+    const TLinkChain chain = FollowLinkChain(path);
+    return chain.End == TLinkChainEnd::Reached ? std::optional(chain.Path) : std::nullopt;
 }
 
 QByteArray NewFileName(const QByteArray& target)

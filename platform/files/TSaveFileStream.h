@@ -7,8 +7,9 @@
 // before): RemoveInterruptedSaves removes what such a save left.
 //
 // Only a regular file, or a name that is not there yet, is replaced. A symbolic link is followed
-// and the file it leads to is replaced, in that file's folder; or, where the caller says so, the
-// link itself is replaced as a name, and what it leads to is never touched.
+// and the file it leads to is replaced, in that file's folder, when every link on the way is one
+// that is followed (LinkChain.h), and the save fails at any other; or, where the caller says so,
+// the link itself is replaced as a name, and what it leads to is never touched.
 //
 // A replaced file's permission bits, owner and group go to the new file (as far as
 // GiveAttributes may give them), or those the caller gives; a new file without any gets the
@@ -33,9 +34,9 @@ class TSaveFileStream {
 public:
     // Creates the new file for the file named by its DOS path. EFCreateError "Cannot create file
     // <fileName>" when it cannot: no path on a mapped drive, a missing or read-only folder, a
-    // read-only file, or a folder, FIFO, device or anything else but a regular file of that name
-    // (which is left as it is, and never opened), or the attributes cannot be given. attributes,
-    // when given, take the place of the replaced file's.
+    // read-only file, a symbolic link that is not followed, or a folder, FIFO, device or anything
+    // else but a regular file of that name (which is left as it is, and never opened), or the
+    // attributes cannot be given. attributes, when given, take the place of the replaced file's.
     explicit TSaveFileStream(const std::string& fileName, TSaveLinks links = TSaveLinks::Follow,
                              const std::optional<TFileAttributes>& attributes = std::nullopt);
     ~TSaveFileStream();
@@ -66,7 +67,8 @@ private:
 };
 
 // The host path that a save of the file named by its DOS path replaces: its symbolic links
-// followed, or not, as a save with links does. Nothing when a save could not be made.
+// followed, or not, as a save with links does. Nothing when a save could not be made, as at a
+// link that is not followed.
 std::optional<QByteArray> SavedHostPath(const std::string& fileName, TSaveLinks links = TSaveLinks::Follow);
 
 // Removes what saves of the file named by its DOS path left when their process ended before they

@@ -95,7 +95,7 @@ bool ListFileCanKeep(char32_t character)
                         [character](const TUnkeptCharacter& unkept) { return unkept.Character == character; });
 }
 
-TFileIdentity WriteListFile(const TStrings& items, const std::string& path)
+TFileIdentity WriteListFile(const TStrings& items, const std::string& path, const std::function<void()>& lastLook)
 {
     TSaveFileStream file(path);
     Window buffer;
@@ -113,6 +113,9 @@ TFileIdentity WriteListFile(const TStrings& items, const std::string& path)
     }
     if (pending > 0)
         file.WriteBuffer(buffer.data(), pending);
+    file.Stage();
+    if (lastLook)
+        lastLook();
     file.Commit();
     return file.Written();
 }

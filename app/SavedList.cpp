@@ -10,6 +10,16 @@
 
 #include <cstdio>
 
+#include <vector>
+
+namespace {
+
+// How many versions of the list file one save keeps, each made while the one before was kept,
+// before it gives up on a file that keeps changing.
+constexpr int MaxKeepRounds = 3;
+
+} // namespace
+
 void TSavedList::Load(TStrings& items)
 {
     LoadFile(FileIdentity(ListFilePath), items);
@@ -43,19 +53,39 @@ void TSavedList::Save(const TStrings& items)
 {
     // Set before the save, so that it stays set when the save fails.
     FUnsaved = true;
-    // Only a regular file is kept: anything else the save itself refuses to replace, and a file
-    // that has gone holds nothing left to keep.
-    const TFileIdentity onDisk = FileIdentity(ListFilePath);
-    if (onDisk.Kind == TFileKind::Regular && (FKeepBeforeSaving || onDisk != FKnown)) {
+    std::optional<TKeptBecause> kept;
+    try {
+        FKnown = WriteListFile(items, ListFilePath, [&] { KeepUnseenVersions(kept); });
+    } catch (...) {
+        SayKept(kept);
+        throw;
+    }
+    SayKept(kept);
+    FKeepBeforeSaving.reset();
+    FUnsaved = false;
+}
+
+void TSavedList::KeepUnseenVersions(std::optional<TKeptBecause>& kept)
+{
+    for (int round = 0;; ++round) {
+        // Only a regular file is kept: anything else the save itself refuses to replace, and a
+        // file that has gone holds nothing left to keep.
+        const TFileIdentity onDisk = FileIdentity(ListFilePath);
+        if (onDisk.Kind != TFileKind::Regular || (!FKeepBeforeSaving && onDisk == FKnown))
+            return;
+        if (round == MaxKeepRounds)
+            throw EFCreateError(FmtLoadStr(SFCreateError, ListFilePath));
         const TKeptBecause because = FKeepBeforeSaving.value_or(TKeptBecause::ChangedOutside);
         FKnown = KeepBackup();
         FKeepBeforeSaving.reset();
-        if (FOnBackupKept)
-            FOnBackupKept(because, ListBackupPath);
+        kept = kept.value_or(because);
     }
-    FKnown = WriteListFile(items, ListFilePath);
-    FKeepBeforeSaving.reset();
-    FUnsaved = false;
+}
+
+void TSavedList::SayKept(const std::optional<TKeptBecause>& kept)
+{
+    if (kept && FOnBackupKept)
+        FOnBackupKept(*kept, ListBackupPath);
 }
 
 bool TSavedList::CanClose() const
@@ -68,14 +98,41 @@ bool TSavedList::CanClose() const
     return close;
 }
 
-TFileIdentity KeepBackup()
+void PlaceNewestBackup(const std::string& temporaryName)
 {
     const auto cannotCreate = [] { return EFCreateError(FmtLoadStr(SFCreateError, ListBackupPath)); };
-    for (int n = ListOlderBackups - 1; n >= 1; --n) {
-        if (!MoveFile(ListOlderBackupPath(n), ListOlderBackupPath(n + 1)))
+    // The backups, newest first.
+    std::vector<std::string> chain{ListBackupPath};
+    for (int n = 1; n <= ListOlderBackups; ++n)
+        chain.push_back(ListOlderBackupPath(n));
+    // Every name is looked at before anything moves, so that what stops the rotation stops it
+    // before its first step.
+    if (NameKind(temporaryName) != TNameKind::Movable)
+        throw cannotCreate();
+    std::size_t firstFree = chain.size() - 1;
+    for (std::size_t n = chain.size(); n-- > 0;) {
+        switch (NameKind(chain[n])) {
+        case TNameKind::Free:
+            firstFree = n;
+            break;
+        case TNameKind::Movable:
+            break;
+        case TNameKind::Other:
+            throw cannotCreate();
+        }
+    }
+    // The backups before the first free name move on by one, the oldest first; with none free,
+    // the oldest is replaced. Each step is one rename, so whatever stops the rotation part way
+    // leaves each backup under some name and a free name below, where the next rotation stops.
+    for (std::size_t n = firstFree; n > 0; --n) {
+        if (!MoveFile(chain[n - 1], chain[n]))
             throw cannotCreate();
     }
-    if (!MoveFile(ListBackupPath, ListOlderBackupPath(1)))
+    if (!MoveFile(temporaryName, ListBackupPath) || !SyncFolder(ListFolderPath))
         throw cannotCreate();
-    return CopyFile(ListFilePath, ListBackupPath);
+}
+
+TFileIdentity KeepBackup()
+{
+    return CopyFile(ListFilePath, ListBackupPath, PlaceNewestBackup);
 }

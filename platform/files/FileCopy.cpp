@@ -16,7 +16,7 @@ constexpr std::size_t BufferSize = 4096;
 
 } // namespace
 
-TFileIdentity CopyFile(const std::string& from, const std::string& to)
+TFileIdentity CopyFile(const std::string& from, const std::string& to, const TPlaceCopy& place)
 {
     // Whatever step fails, the copy is what was not made.
     try {
@@ -30,7 +30,12 @@ TFileIdentity CopyFile(const std::string& from, const std::string& to)
         std::array<char, BufferSize> buffer;
         while (const std::size_t count = source.Read(buffer.data(), buffer.size()))
             copy.WriteBuffer(buffer.data(), count);
-        copy.Commit();
+        if (place) {
+            copy.Stage();
+            place(copy.TemporaryName());
+        } else {
+            copy.Commit();
+        }
         return source.Identity();
     } catch (const EStreamError&) {
         throw EFCreateError(FmtLoadStr(SFCreateError, to));

@@ -3,6 +3,7 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
+#include "platform/files/FileMove.h"
 #include "platform/files/LinkChain.h"
 
 #include <QDir>
@@ -55,16 +56,6 @@ QByteArray NewFileName(const QByteArray& target)
     return name;
 }
 
-// fsync of a folder, so that a rename in it survives a crash.
-bool SyncFolder(const QByteArray& folder)
-{
-    const int handle = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    const bool synced = ::fsync(handle) == 0;
-    return ::close(handle) == 0 && synced;
-}
-
 } // namespace
 
 std::optional<QByteArray> SavedHostPath(const std::string& fileName, TSaveLinks links)
@@ -78,6 +69,7 @@ std::optional<QByteArray> SavedHostPath(const std::string& fileName, TSaveLinks 
 
 TSaveFileStream::TSaveFileStream(const std::string& fileName, TSaveLinks links,
                                  const std::optional<TFileAttributes>& attributes)
+    : FFileName(fileName)
 {
     const auto cannotCreate = [&] { return EFCreateError(FmtLoadStr(SFCreateError, fileName)); };
     const std::optional<QByteArray> target = SavedHostPath(fileName, links);
@@ -140,19 +132,32 @@ void TSaveFileStream::WriteBuffer(const char* buffer, std::size_t count)
     }
 }
 
-void TSaveFileStream::Commit()
+void TSaveFileStream::Stage()
 {
-    // Durable before it takes the old one's name, so that the name never leads to a file that is
-    // not whole.
+    if (FHandle < 0)
+        return;
+    // Durable before it has a name, so that no name ever leads to a file that is not whole.
     struct stat written {};
     if (::fsync(FHandle) != 0 || ::fstat(FHandle, &written) != 0 || (FTemporary.isEmpty() && !NameNewFile()))
         Fail();
-    const int handle = std::exchange(FHandle, -1);
-    if (::close(handle) != 0 || ::rename(FTemporary.constData(), FTarget.constData()) != 0)
+    FWritten = IdentityOf(written);
+    if (::close(std::exchange(FHandle, -1)) != 0)
+        Fail();
+}
+
+std::string TSaveFileStream::TemporaryName() const
+{
+    const std::size_t separator = FFileName.find_last_of("\\/");
+    return FFileName.substr(0, separator + 1) + NameOf(FTemporary).toStdString();
+}
+
+void TSaveFileStream::Commit()
+{
+    Stage();
+    if (::rename(FTemporary.constData(), FTarget.constData()) != 0)
         Fail();
     FTemporary.clear();
-    FWritten = IdentityOf(written);
-    if (!SyncFolder(FolderOf(FTarget)))
+    if (!SyncHostFolder(FolderOf(FTarget)))
         throw EWriteError(SWriteError);
 }
 
@@ -176,8 +181,15 @@ void TSaveFileStream::Discard()
 {
     if (FHandle >= 0)
         ::close(std::exchange(FHandle, -1));
-    if (!FTemporary.isEmpty())
-        ::unlink(std::exchange(FTemporary, QByteArray()).constData());
+    if (FTemporary.isEmpty())
+        return;
+    // Once staged, the new file may have been given its place by someone else: its temporary name
+    // is removed only while it still leads to the new file.
+    const QByteArray temporary = std::exchange(FTemporary, QByteArray());
+    struct stat status {};
+    if (FWritten.Kind == TFileKind::Missing ||
+        (::lstat(temporary.constData(), &status) == 0 && IdentityOf(status).Id == FWritten.Id))
+        ::unlink(temporary.constData());
 }
 
 void TSaveFileStream::Fail()

@@ -95,9 +95,10 @@ bool ListFileCanKeep(char32_t character)
                         [character](const TUnkeptCharacter& unkept) { return unkept.Character == character; });
 }
 
-TFileIdentity WriteListFile(const TStrings& items, const std::string& path, const std::function<void()>& lastLook)
+TFileIdentity WriteListFile(const TStrings& items, const std::string& path, const std::function<void()>& lastLook,
+                            const std::optional<TFileAttributes>& attributes)
 {
-    TSaveFileStream file(path);
+    TSaveFileStream file(path, TSaveLinks::Follow, attributes);
     Window buffer;
     std::size_t pending = 0;
     for (int index = 0; index < items.Count(); ++index) {

@@ -6,6 +6,7 @@
 #include "platform/lists/TStrings.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // The folder the list file is kept in, the list file, and where a list file is kept before it
@@ -40,9 +41,10 @@ bool ListFileCanKeep(char32_t character);
 // was written: when this fails, the file is as it was before. EFCreateError when the file cannot
 // be created, EWriteError when it cannot be written in full. lastLook, when given, is called once
 // the new file is whole and durable, right before it replaces the file; what it raises ends the
-// write, the file as it was.
+// write, the file as it was. attributes, when given, are the new file's (TSaveFileStream).
 TFileIdentity WriteListFile(const TStrings& items, const std::string& path,
-                            const std::function<void()>& lastLook = nullptr);
+                            const std::function<void()>& lastLook = nullptr,
+                            const std::optional<TFileAttributes>& attributes = std::nullopt);
 
 // What a load found besides the lines.
 struct TListFileRead {

@@ -5,12 +5,15 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/files/FileCopy.h"
+#include "platform/files/FileKind.h"
 #include "platform/files/FileMove.h"
 #include "platform/files/LinkChain.h"
 
 #include <cstdio>
-
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,7 +58,15 @@ void TSavedList::Save(const TStrings& items)
     FUnsaved = true;
     std::optional<TKeptBecause> kept;
     try {
-        FKnown = WriteListFile(items, ListFilePath, [&] { KeepUnseenVersions(kept); });
+        // No save goes through a link that is not followed: the link is kept first, and the list
+        // takes its place as a new file.
+        std::optional<TFileAttributes> inPlaceOfLink;
+        if (FileKind(ListFilePath) == TFileKind::Refused) {
+            inPlaceOfLink = AttributesInPlaceOfLink();
+            KeepUnseenVersions(kept);
+        }
+        FKnown = WriteListFile(
+            items, ListFilePath, [&] { KeepUnseenVersions(kept); }, inPlaceOfLink);
     } catch (...) {
         SayKept(kept);
         throw;
@@ -68,18 +79,35 @@ void TSavedList::Save(const TStrings& items)
 void TSavedList::KeepUnseenVersions(std::optional<TKeptBecause>& kept)
 {
     for (int round = 0;; ++round) {
-        // Only a regular file is kept: anything else the save itself refuses to replace, and a
-        // file that has gone holds nothing left to keep.
+        // Only a regular file is kept, and a link that is not followed: anything else the save
+        // itself refuses to replace, and a file that has gone holds nothing left to keep.
         const TFileIdentity onDisk = FileIdentity(ListFilePath);
-        if (onDisk.Kind != TFileKind::Regular || (!FKeepBeforeSaving && onDisk == FKnown))
+        const bool refusedLink = onDisk.Kind == TFileKind::Refused;
+        if (!refusedLink && (onDisk.Kind != TFileKind::Regular || (!FKeepBeforeSaving && onDisk == FKnown)))
             return;
         if (round == MaxKeepRounds)
             throw EFCreateError(FmtLoadStr(SFCreateError, ListFilePath));
         const TKeptBecause because = FKeepBeforeSaving.value_or(TKeptBecause::ChangedOutside);
-        FKnown = KeepBackup();
+        // Such a link is never copied: it becomes the backup itself, as a link.
+        if (refusedLink)
+            PlaceNewestBackup(ListFilePath);
+        else
+            FKnown = KeepBackup();
         FKeepBeforeSaving.reset();
         kept = kept.value_or(because);
     }
+}
+
+TFileAttributes TSavedList::AttributesInPlaceOfLink() const
+{
+    const uid_t user = ::geteuid();
+    if (FKnown.Kind != TFileKind::Regular)
+        return {.Mode = 0600, .Owner = user, .Group = ::getegid()};
+    const TFileAttributes& known = FKnown.Attributes;
+    // The set-user-ID bit goes with the owner, whom the new file does not keep.
+    return {.Mode = known.Owner == user ? known.Mode : known.Mode & ~unsigned{S_ISUID},
+            .Owner = user,
+            .Group = known.Group};
 }
 
 void TSavedList::SayKept(const std::optional<TKeptBecause>& kept)

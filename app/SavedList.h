@@ -43,7 +43,10 @@ public:
     // save with EFCreateError for the list file, which stays as it is. When the backup cannot be
     // made: EFCreateError for the backup, and the list file stays. A list file deleted in the
     // meantime is simply saved anew. OnBackupKept comes after the save, whether it succeeded or
-    // not, when it kept a version; nothing is asked between a look and the replacement.
+    // not, when it kept a version; nothing is asked between a look and the replacement. A
+    // symbolic link there that is not followed (LinkChain.h) is never read: it is kept as the
+    // backup itself, by rename, first (and at any look that finds one), and the list takes its
+    // place as a new file (AttributesInPlaceOfLink).
     void Save(const TStrings& items);
 
     // Whether the window may close now: at once, unless the last save failed, which leaves a
@@ -60,6 +63,9 @@ private:
     // The save's last look at the list file before replacing it: keeps every version there that
     // the program has not read, written or kept, and sets kept to why it kept the first.
     void KeepUnseenVersions(std::optional<TKeptBecause>& kept);
+    // What a list saved in place of a link that is not followed is given: the mode and group of
+    // the list as the program last read or wrote it (mode 0600 without one), as the user's own.
+    TFileAttributes AttributesInPlaceOfLink() const;
     // Calls OnBackupKept when a version was kept, and why.
     void SayKept(const std::optional<TKeptBecause>& kept);
 

@@ -327,3 +327,25 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             {{"tolmar/ruvo.dat", 7}, {"tolmar/ruvo.bak", 4}, {"tolmar/ruvo.b01", 2}, {"tolmar/ruvo.b02", 1}}}),
     [](const testing::TestParamInfo<ChangeDuringSave>& info) { return std::string(info.param.Name); });
+
+// The newest backup may be a symbolic link moved to the temporary name: it takes its place as a
+// link. The older backups move on only up to the first free name, so a gap in the chain drops
+// none of them.
+TEST(Backups, TheNewestBackupTakesItsPlaceAsItIsAndAGapInTheChainDropsNone)
+{
+    TempDrive drive;
+    const std::string top = drive.HostPath("");
+    MakeListAndFullChain(drive);
+    const std::vector<std::string> chain = ChainNames();
+    std::filesystem::remove(drive.HostPath(chain[2]));
+    const std::string temporary = std::string(ListFolderPath) + "\\.ruvo.bak.~save-0123456789ab";
+    ASSERT_EQ(symlink("elsewhere", drive.HostPath(InSnapshot(temporary)).c_str()), 0) << std::strerror(errno);
+    Tree expected = Snapshot(top);
+    expected.erase(InSnapshot(temporary));
+    expected[chain[2]] = expected[chain[1]];
+    expected[chain[1]] = expected[chain[0]];
+    expected[chain[0]] = "<link to elsewhere>";
+
+    PlaceNewestBackup(temporary);
+    EXPECT_EQ(Snapshot(top), expected);
+}

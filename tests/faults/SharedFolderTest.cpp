@@ -29,10 +29,8 @@
 
 namespace {
 
-// The group that shares the folder, the list's owner and another member of the group.
-constexpr gid_t Group = 41000;
-constexpr uid_t ListOwner = 41001;
-constexpr uid_t Member = 41002;
+// The group that shares the folder is the list's group; its members are the list's owner and
+// another user (FaultSupport.h).
 
 // What the owner keeps in a home of her own, which no one else may search.
 const std::string PrivateLine = "the owner's own lines";
@@ -61,9 +59,10 @@ std::string PrivateLinesShownIn(const std::string& hostFolder)
     return shown.empty() ? std::string("nothing") : shown;
 }
 
+// Becomes the user, a member of the list's group; false when it cannot.
 bool Become(uid_t user)
 {
-    const gid_t groups[] = {Group};
+    const gid_t groups[] = {ListGroup};
     return setgroups(1, groups) == 0 && setresgid(user, user, user) == 0 && setresuid(user, user, user) == 0;
 }
 
@@ -76,7 +75,7 @@ public:
     {
         chmod(HostPath("").c_str(), 0755);
         std::filesystem::create_directories(HostPath("tolmar"));
-        chown(HostPath("tolmar").c_str(), 0, Group);
+        chown(HostPath("tolmar").c_str(), 0, ListGroup);
         chmod(HostPath("tolmar").c_str(), 02775);
         Own(HostPath("tolmar/ruvo.dat"), OldList, 0664);
         std::filesystem::create_directories(HostPath("home"));
@@ -91,9 +90,11 @@ public:
     std::string PrivateLinesTheMemberReads() const
     {
         const std::string folder = HostPath("tolmar");
-        return RunInChild(
-                   folder,
-                   [&] { return Become(Member) ? PrivateLinesShownIn(folder) : std::string("cannot change the user"); })
+        return RunInChild(folder,
+                          [&] {
+                              return Become(OtherUser) ? PrivateLinesShownIn(folder)
+                                                       : std::string("cannot change the user");
+                          })
             .Report;
     }
 
@@ -101,7 +102,7 @@ private:
     static void Own(const std::string& hostPath, const std::string& bytes, mode_t mode)
     {
         WriteBytes(hostPath, bytes);
-        chown(hostPath.c_str(), ListOwner, Group);
+        chown(hostPath.c_str(), ListOwner, ListGroup);
         chmod(hostPath.c_str(), mode);
     }
 
@@ -115,7 +116,7 @@ void PlantLink(const SharedFolder& folder)
     const std::string target = folder.HostPath("home/private");
     const std::string report =
         RunInChild(folder.HostPath("tolmar"), [&] {
-            if (!Become(Member))
+            if (!Become(OtherUser))
                 return std::string("cannot change the user");
             const std::string planted = list + ".planted";
             return symlink(target.c_str(), planted.c_str()) == 0 && rename(planted.c_str(), list.c_str()) == 0
@@ -249,7 +250,7 @@ TEST_P(LinkSwapTest, GivesTheOtherMemberNothingOfTheOwnersFiles)
     EXPECT_EQ(report.substr(0, stderrStart), said + " | ");
     // One line on standard error for each load that met the link, and none without.
     const std::string notRead = "phonelist: " + list + " is not read: the symbolic link " +
-        folder.HostPath("tolmar/ruvo.dat") + " belongs to user 41002, ";
+        folder.HostPath("tolmar/ruvo.dat") + " belongs to user " + std::to_string(OtherUser) + ", ";
     const std::string errors = report.substr(stderrStart);
     if (swap.AtStart || swap.LoadAfter) {
         EXPECT_EQ(errors.substr(0, notRead.size()), notRead);
@@ -273,7 +274,7 @@ TEST_P(LinkSwapTest, GivesTheOtherMemberNothingOfTheOwnersFiles)
     if (swap.AtStart) {
         EXPECT_EQ(onDisk.st_mode & 07777, 0600u);
     } else {
-        EXPECT_EQ(onDisk.st_gid, Group);
+        EXPECT_EQ(onDisk.st_gid, ListGroup);
         EXPECT_EQ(onDisk.st_mode & 07777, 0664u);
     }
     const std::string savedList = swap.AtStart ? ListFileOf({NewEntry}) : OldList + NewEntry + "\r\n";

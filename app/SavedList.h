@@ -39,8 +39,8 @@ public:
     // new file is written and durable, right before it replaces the list file, the save looks at
     // the file on disk: after a load that failed or left something out, or when it is no longer
     // the one the program last read, wrote or kept, it is kept as the backup (KeepBackup), and
-    // the save looks again; a file that changed again in each of three rounds fails the
-    // save with EFCreateError for the list file, which stays as it is. When the backup cannot be
+    // the save looks again. When it has changed once more after three such rounds, the save
+    // fails with EFCreateError for the list file, which stays as it is. When the backup cannot be
     // made: EFCreateError for the backup, and the list file stays. A list file deleted in the
     // meantime is simply saved anew. OnBackupKept comes after the save, whether it succeeded or
     // not, when it kept a version; nothing is asked between a look and the replacement. A
@@ -86,8 +86,9 @@ private:
 // nothing moves. Then the older backups move on by one name up to the first free one (with none
 // free, the one in ListOlderBackupPath(9) is dropped): ListOlderBackupPath(8) to (9) ... the latest,
 // ListBackupPath, to ListOlderBackupPath(1). Last the file takes ListBackupPath, and the folder is
-// synced. EFCreateError for ListBackupPath when any step fails; the file under the temporary name
-// stays there, for its maker to remove, and every backup is under some name of the chain.
+// synced. EFCreateError for ListBackupPath when any step fails; every backup is then under some
+// name of the chain, and the file under the temporary name stays there, for its maker to remove,
+// unless only the sync failed.
 void PlaceNewestBackup(const std::string& temporaryName);
 
 // Keeps the list file as it is on disk as the backup: copies it, whole and durable, under a

@@ -142,9 +142,10 @@ bool ListFileCanKeep(char32_t character)
                         [character](const TUnkeptCharacter& unkept) { return unkept.Character == character; });
 }
 
-TFileIdentity WriteListFile(const TStrings& items, const std::string& path)
+TFileIdentity WriteListFile(const TStrings& items, const std::string& path, const std::function<void()>& lastLook,
+                            const std::optional<TFileAttributes>& attributes)
 {
-    TSaveFileStream file(path);
+    TSaveFileStream file(path, TSaveLinks::Follow, attributes);
     Window buffer;
     std::size_t pending = 0;
     for (int index = 0; index < items.Count(); ++index) {
@@ -160,6 +161,9 @@ TFileIdentity WriteListFile(const TStrings& items, const std::string& path)
     }
     if (pending > 0)
         file.WriteBuffer(buffer.data(), pending);
+    file.Stage();
+    if (lastLook)
+        lastLook();
     file.Commit();
     return file.Written();
 }

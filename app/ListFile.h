@@ -6,6 +6,8 @@
 #include "platform/files/FileIdentity.h"
 #include "platform/lists/TStrings.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 // The folder the list file is kept in, the list file, and where a list file is kept before it
@@ -38,8 +40,12 @@ bool ListFileCanKeep(char32_t character);
 
 // Replaces the file at path (a DOS path) with the items, as a whole, and returns the file as it
 // was written: when this fails, the file is as it was before. EFCreateError when the file cannot
-// be created, EWriteError when it cannot be written in full.
-TFileIdentity WriteListFile(const TStrings& items, const std::string& path);
+// be created, EWriteError when it cannot be written in full. lastLook, when given, is called once
+// the new file is whole and durable, right before it replaces the file; what it raises ends the
+// write, the file as it was. attributes, when given, are the new file's (TSaveFileStream).
+TFileIdentity WriteListFile(const TStrings& items, const std::string& path,
+                            const std::function<void()>& lastLook = nullptr,
+                            const std::optional<TFileAttributes>& attributes = std::nullopt);
 
 // What a load found besides the lines.
 struct TListFileRead {

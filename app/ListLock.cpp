@@ -21,18 +21,27 @@ QByteArray LockFileOf(const QByteArray& hostPath)
     return hostPath.left(slash + 1) + "." + hostPath.mid(slash + 1) + ".lock";
 }
 
+// How the saves of the list take its symbolic links: they follow them, unless they may not (a
+// link that is not followed, LinkChain.h); then the next save replaces the link itself, in the
+// list's folder, and the lock and the leftovers of saves are there too.
+TSaveLinks ListLinks()
+{
+    return SavedHostPath(ListFilePath, TSaveLinks::Follow) ? TSaveLinks::Follow : TSaveLinks::Replace;
+}
+
 } // namespace
 
 TListLock::TListLock()
 {
-    const std::optional<QByteArray> list = SavedHostPath(ListFilePath);
+    const std::optional<QByteArray> list = SavedHostPath(ListFilePath, ListLinks());
     if (!list) {
         FWhy = "there is no folder for the list";
         return;
     }
-    // The list's attributes, when the list is there: they decide who may open the lock file.
+    // The list's attributes, when the list is there, never those of what a link that is not
+    // followed leads to: they decide who may open the lock file.
     std::optional<TFileAttributes> attributes;
-    if (struct stat status{}; ::stat(list->constData(), &status) == 0 && S_ISREG(status.st_mode))
+    if (struct stat status{}; ::lstat(list->constData(), &status) == 0 && S_ISREG(status.st_mode))
         attributes = AttributesOf(status);
     FLock = std::make_unique<TFileLock>(LockFileOf(*list), attributes);
     if (FLock->State() == TFileLock::TState::Unavailable)
@@ -69,7 +78,7 @@ bool OpenListAlone(TListLock& lock)
                      lock.WhyUnlocked().c_str());
         return true;
     }
-    RemoveInterruptedSaves(ListFilePath);
+    RemoveInterruptedSaves(ListFilePath, ListLinks());
     RemoveInterruptedSaves(ListBackupPath, TSaveLinks::Replace);
     return true;
 }

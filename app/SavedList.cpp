@@ -1,10 +1,27 @@
 #include "app/SavedList.h"
 
+#include "app/CommandLine.h"
 #include "app/ListFile.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/files/FileCopy.h"
+#include "platform/files/FileKind.h"
 #include "platform/files/FileMove.h"
+#include "platform/files/LinkChain.h"
+
+#include <cstdio>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// How many versions of the list file one save keeps, each made while the one before was kept,
+// before it gives up on a file that keeps changing.
+constexpr int MaxKeepRounds = 3;
+
+} // namespace
 
 void TSavedList::Load(TStrings& items)
 {
@@ -22,9 +39,13 @@ void TSavedList::LoadAtStartUp(TStrings& items)
 
 void TSavedList::LoadFile(const TFileIdentity& file, TStrings& items)
 {
-    // Set before the load, so that it stays set when the load fails.
-    if (file.Kind == TFileKind::Regular)
+    // Set before the load, so that it stays set when the load fails. A link that is not followed
+    // fails the load as well, unread, and is kept by the next save as it is.
+    if (file.Kind == TFileKind::Regular || file.Kind == TFileKind::Refused)
         FKeepBeforeSaving = TKeptBecause::LoadFailed;
+    if (file.Kind == TFileKind::Refused)
+        std::fprintf(stderr, "%s: %s is not read: %s\n", ProgramName, ListFilePath,
+                     WhyLinksRefused(ListFilePath).c_str());
     const TListFileRead read = ReadListFile(items, ListFilePath);
     FKeepBeforeSaving = read.LeftSomethingOut ? std::optional(TKeptBecause::LoadLeftOut)
         : read.ReadAsUtf8                     ? std::optional(TKeptBecause::LoadFromUtf8)
@@ -37,19 +58,64 @@ void TSavedList::Save(const TStrings& items)
 {
     // Set before the save, so that it stays set when the save fails.
     FUnsaved = true;
-    // Only a regular file is kept: anything else the save itself refuses to replace, and a file
-    // that has gone holds nothing left to keep.
-    const TFileIdentity onDisk = FileIdentity(ListFilePath);
-    if (onDisk.Kind == TFileKind::Regular && (FKeepBeforeSaving || onDisk != FKnown)) {
-        const TKeptBecause because = FKeepBeforeSaving.value_or(TKeptBecause::ChangedOutside);
-        FKnown = KeepBackup();
-        FKeepBeforeSaving.reset();
-        if (FOnBackupKept)
-            FOnBackupKept(because, ListBackupPath);
+    std::optional<TKeptBecause> kept;
+    try {
+        // No save goes through a link that is not followed: the link is kept first, and the list
+        // takes its place as a new file.
+        std::optional<TFileAttributes> inPlaceOfLink;
+        if (FileKind(ListFilePath) == TFileKind::Refused) {
+            inPlaceOfLink = AttributesInPlaceOfLink();
+            KeepUnseenVersions(kept);
+        }
+        FKnown = WriteListFile(
+            items, ListFilePath, [&] { KeepUnseenVersions(kept); }, inPlaceOfLink);
+    } catch (...) {
+        SayKept(kept);
+        throw;
     }
-    FKnown = WriteListFile(items, ListFilePath);
+    SayKept(kept);
     FKeepBeforeSaving.reset();
     FUnsaved = false;
+}
+
+void TSavedList::KeepUnseenVersions(std::optional<TKeptBecause>& kept)
+{
+    for (int round = 0;; ++round) {
+        // Only a regular file is kept, and a link that is not followed: anything else the save
+        // itself refuses to replace, and a file that has gone holds nothing left to keep.
+        const TFileIdentity onDisk = FileIdentity(ListFilePath);
+        const bool refusedLink = onDisk.Kind == TFileKind::Refused;
+        if (!refusedLink && (onDisk.Kind != TFileKind::Regular || (!FKeepBeforeSaving && onDisk == FKnown)))
+            return;
+        if (round == MaxKeepRounds)
+            throw EFCreateError(FmtLoadStr(SFCreateError, ListFilePath));
+        const TKeptBecause because = FKeepBeforeSaving.value_or(TKeptBecause::ChangedOutside);
+        // Such a link is never copied: it becomes the backup itself, as a link.
+        if (refusedLink)
+            PlaceNewestBackup(ListFilePath);
+        else
+            FKnown = KeepBackup();
+        FKeepBeforeSaving.reset();
+        kept = kept.value_or(because);
+    }
+}
+
+TFileAttributes TSavedList::AttributesInPlaceOfLink() const
+{
+    const uid_t user = ::geteuid();
+    if (FKnown.Kind != TFileKind::Regular)
+        return {.Mode = 0600, .Owner = user, .Group = ::getegid()};
+    const TFileAttributes& known = FKnown.Attributes;
+    // The set-user-ID bit goes with the owner, whom the new file does not keep.
+    return {.Mode = known.Owner == user ? known.Mode : known.Mode & ~unsigned{S_ISUID},
+            .Owner = user,
+            .Group = known.Group};
+}
+
+void TSavedList::SayKept(const std::optional<TKeptBecause>& kept)
+{
+    if (kept && FOnBackupKept)
+        FOnBackupKept(*kept, ListBackupPath);
 }
 
 bool TSavedList::CanClose() const
@@ -62,14 +128,41 @@ bool TSavedList::CanClose() const
     return close;
 }
 
-TFileIdentity KeepBackup()
+void PlaceNewestBackup(const std::string& temporaryName)
 {
     const auto cannotCreate = [] { return EFCreateError(FmtLoadStr(SFCreateError, ListBackupPath)); };
-    for (int n = ListOlderBackups - 1; n >= 1; --n) {
-        if (!MoveFile(ListOlderBackupPath(n), ListOlderBackupPath(n + 1)))
+    // The backups, newest first.
+    std::vector<std::string> chain{ListBackupPath};
+    for (int n = 1; n <= ListOlderBackups; ++n)
+        chain.push_back(ListOlderBackupPath(n));
+    // Every name is looked at before anything moves, so that what stops the rotation stops it
+    // before its first step.
+    if (NameKind(temporaryName) != TNameKind::Movable)
+        throw cannotCreate();
+    std::size_t firstFree = chain.size() - 1;
+    for (std::size_t n = chain.size(); n-- > 0;) {
+        switch (NameKind(chain[n])) {
+        case TNameKind::Free:
+            firstFree = n;
+            break;
+        case TNameKind::Movable:
+            break;
+        case TNameKind::Other:
+            throw cannotCreate();
+        }
+    }
+    // The backups before the first free name move on by one, the oldest first; with none free,
+    // the oldest is replaced. Each step is one rename, so whatever stops the rotation part way
+    // leaves each backup under some name and a free name below, where the next rotation stops.
+    for (std::size_t n = firstFree; n > 0; --n) {
+        if (!MoveFile(chain[n - 1], chain[n]))
             throw cannotCreate();
     }
-    if (!MoveFile(ListBackupPath, ListOlderBackupPath(1)))
+    if (!MoveFile(temporaryName, ListBackupPath) || !SyncFolder(ListFolderPath))
         throw cannotCreate();
-    return CopyFile(ListFilePath, ListBackupPath);
+}
+
+TFileIdentity KeepBackup()
+{
+    return CopyFile(ListFilePath, ListBackupPath, PlaceNewestBackup);
 }

@@ -20,8 +20,8 @@ enum class TKeptBecause {
     ChangedOutside, // the file changed, or appeared, since the program last read or wrote it
 };
 
-// A save kept the list file, for that reason, as the file named by the DOS path; the save goes on
-// once the handler returns.
+// A save kept the list file, for that reason, as the file named by the DOS path (the newest
+// backup); called once the save is over, whether it succeeded or failed.
 using TBackupKeptEvent = TMethodEvent<TKeptBecause, const std::string&>;
 // The last save failed: the handler sets Close to whether the window may close all the same.
 using TCloseUnsavedEvent = TMethodEvent<bool&>;
@@ -36,12 +36,18 @@ public:
     // stay as they are, silently.
     void LoadAtStartUp(TStrings& items);
 
-    // Saves the items as the list file (WriteListFile); any error goes to the caller. First,
-    // after a load that failed or left something out, or when the file on disk is no longer the
-    // one the program last read or wrote, it keeps the file as it is on disk as the backup (the
-    // backups before it moved on by one, KeepBackup) and calls OnBackupKept before writing. When
-    // the backup cannot be made: EFCreateError for the backup, and the list file stays. A list
-    // file deleted in the meantime is simply saved anew.
+    // Saves the items as the list file (WriteListFile); any error goes to the caller. Once the
+    // new file is written and durable, right before it replaces the list file, the save looks at
+    // the file on disk: after a load that failed or left something out, or when it is no longer
+    // the one the program last read, wrote or kept, it is kept as the backup (KeepBackup), and
+    // the save looks again. When it has changed once more after three such rounds, the save
+    // fails with EFCreateError for the list file, which stays as it is. When the backup cannot be
+    // made: EFCreateError for the backup, and the list file stays. A list file deleted in the
+    // meantime is simply saved anew. OnBackupKept comes after the save, whether it succeeded or
+    // not, when it kept a version; nothing is asked between a look and the replacement. A
+    // symbolic link there that is not followed (LinkChain.h) is never read: it is kept as the
+    // backup itself, by rename, first (and at any look that finds one), and the list takes its
+    // place as a new file (AttributesInPlaceOfLink).
     void Save(const TStrings& items);
 
     // Whether the window may close now: at once, unless the last save failed, which leaves a
@@ -55,6 +61,14 @@ public:
 private:
     // The load, of a list file as it was looked at just before.
     void LoadFile(const TFileIdentity& file, TStrings& items);
+    // The save's last look at the list file before replacing it: keeps every version there that
+    // the program has not read, written or kept, and sets kept to why it kept the first.
+    void KeepUnseenVersions(std::optional<TKeptBecause>& kept);
+    // What a list saved in place of a link that is not followed is given: the mode and group of
+    // the list as the program last read or wrote it (mode 0600 without one), as the user's own.
+    TFileAttributes AttributesInPlaceOfLink() const;
+    // Calls OnBackupKept when a version was kept, and why.
+    void SayKept(const std::optional<TKeptBecause>& kept);
 
     // What the next save keeps first, whatever the file on disk: nothing, or the file that the
     // last load failed on, left something out of or read as UTF-8 (LoadFailed, LoadLeftOut,
@@ -68,8 +82,19 @@ private:
     TCloseUnsavedEvent FOnCloseUnsaved;
 };
 
-// Keeps the list file as it is on disk as the backup: the older backups move on by one name
-// (ListOlderBackupPath), the one in the ninth dropped, the latest becomes the first of them, and
-// the list file is copied to ListBackupPath. Returns the list file as it was copied.
-// EFCreateError for ListBackupPath when any step fails; the list file is never touched.
+// Makes the file under the temporary name (a DOS path in ListFolderPath: a file written whole and
+// durable, or a symbolic link moved there) the newest backup, in steps that lose no backup. First
+// every name of the chain is looked at: one that is neither a file, a link nor free stops it, and
+// nothing moves. Then the older backups move on by one name up to the first free one (with none
+// free, the one in ListOlderBackupPath(9) is dropped): ListOlderBackupPath(8) to (9) ... the latest,
+// ListBackupPath, to ListOlderBackupPath(1). Last the file takes ListBackupPath, and the folder is
+// synced. EFCreateError for ListBackupPath when any step fails; every backup is then under some
+// name of the chain, and the file under the temporary name stays there, for its maker to remove,
+// unless only the sync failed.
+void PlaceNewestBackup(const std::string& temporaryName);
+
+// Keeps the list file as it is on disk as the backup: copies it, whole and durable, under a
+// temporary name beside the backups, then PlaceNewestBackup. Returns the list file as it was
+// copied. EFCreateError for ListBackupPath when any step fails; the list file is never touched,
+// and no backup moves unless the copy was made.
 TFileIdentity KeepBackup();

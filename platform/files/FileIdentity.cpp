@@ -1,6 +1,7 @@
 #include "platform/files/FileIdentity.h"
 
 #include "platform/files/DosPath.h"
+#include "platform/files/LinkChain.h"
 
 #include <QFile>
 
@@ -21,6 +22,11 @@ TFileIdentity NotRegular(TFileKind kind)
 
 } // namespace
 
+bool TFileIdentity::operator==(const TFileIdentity& other) const
+{
+    return Kind == other.Kind && Id == other.Id && Size == other.Size && ModifiedNs == other.ModifiedNs;
+}
+
 TFileIdentity IdentityOf(const struct stat& status)
 {
     if (!S_ISREG(status.st_mode))
@@ -28,7 +34,8 @@ TFileIdentity IdentityOf(const struct stat& status)
     return {.Kind = TFileKind::Regular,
             .Id = {status.st_dev, status.st_ino},
             .Size = status.st_size,
-            .ModifiedNs = std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+            .ModifiedNs = std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec,
+            .Attributes = AttributesOf(status)};
 }
 
 TFileAttributes AttributesOf(const struct stat& status)
@@ -41,8 +48,12 @@ TFileIdentity FileIdentity(const std::string& fileName)
     const std::optional<QString> host = DosPathToHost(fileName);
     if (!host)
         return NotRegular(TFileKind::Other);
+    const TLinkChain chain = FollowLinkChain(QFile::encodeName(*host));
+    if (chain.End != TLinkChainEnd::Reached)
+        return NotRegular(chain.End == TLinkChainEnd::Refused ? TFileKind::Refused : TFileKind::Other);
+    // What the chain reached is no link, unless one was put there since: that one is not followed.
     struct stat status {};
-    if (::stat(QFile::encodeName(*host).constData(), &status) != 0)
+    if (::lstat(chain.Path.constData(), &status) != 0)
         return NotRegular(errno == ENOENT ? TFileKind::Missing : TFileKind::Other);
     return IdentityOf(status);
 }

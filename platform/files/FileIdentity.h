@@ -19,19 +19,6 @@ struct TFileId {
     bool operator==(const TFileId&) const = default;
 };
 
-// A look at a file. Two looks are equal when nothing that a change of the file changes tells
-// them apart: a file written, appended to or replaced by another (even of the same size) in
-// between looks different, unless the one who changed it set its modification time back.
-struct TFileIdentity {
-    TFileKind Kind = TFileKind::Missing;
-    // Which file, its size and its modification time in nanoseconds: for a regular file only.
-    TFileId Id;
-    std::int64_t Size = 0;
-    std::int64_t ModifiedNs = 0;
-
-    bool operator==(const TFileIdentity&) const = default;
-};
-
 // Who may do what with a file.
 struct TFileAttributes {
     unsigned Mode = 0; // the permission bits, set-user-ID, set-group-ID and sticky bit included
@@ -39,11 +26,28 @@ struct TFileAttributes {
     std::uint32_t Group = 0;
 };
 
+// A look at a file. Two looks are equal when nothing that a change of the file changes tells
+// them apart: a file written, appended to or replaced by another (even of the same size) in
+// between looks different, unless the one who changed it set its modification time back. Who
+// may use the file is no part of that: a change of its attributes changes nothing it holds.
+struct TFileIdentity {
+    TFileKind Kind = TFileKind::Missing;
+    // Which file, its size and its modification time in nanoseconds: for a regular file only.
+    TFileId Id;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+    // Its attributes at the look: for a regular file only.
+    TFileAttributes Attributes;
+
+    bool operator==(const TFileIdentity& other) const;
+};
+
 TFileIdentity IdentityOf(const struct stat& status);
 TFileAttributes AttributesOf(const struct stat& status);
 
-// A look at the file named by its DOS path, following symbolic links; of kind Other when it cannot
-// be looked at, as FileKind says.
+// A look at the file named by its DOS path, following the symbolic links that are followed
+// (LinkChain.h); of kind Refused at a link that is not, and Other when it cannot be looked at, as
+// FileKind says. A refused link is only looked at, never followed.
 TFileIdentity FileIdentity(const std::string& fileName);
 
 // Gives the open file the attributes as far as this process may: the owner only root can give,

@@ -1,12 +1,14 @@
 #pragma once
 // What a DOS path names on the host, as the file streams see it: only a regular file (or a
-// symbolic link to one) is ever read or replaced by them.
+// symbolic link to one, through links that are followed, LinkChain.h) is ever read or replaced
+// by them.
 
 #include <string>
 
 enum class TFileKind {
     Missing, // certainly not there: the folders on its way can be searched and hold no such name
     Regular, // a regular file, or a symbolic link that leads to one
+    Refused, // a symbolic link that is not followed, or one that leads to such a link on its way
     Other,   // a folder, FIFO, device or socket; or no path on a mapped drive; or it cannot be told
 };
 

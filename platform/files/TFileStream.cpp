@@ -4,7 +4,7 @@
 #include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
 #include "platform/files/FileFault.h"
-#include "platform/files/FileKind.h"
+#include "platform/files/LinkChain.h"
 
 #include <QFile>
 
@@ -22,24 +22,33 @@ TFileStream::TFileStream(const std::string& fileName)
     };
     if (!host)
         throw cannotOpen(0);
-    const QByteArray path = QFile::encodeName(*host);
-    FHostPath = path.toStdString();
+    const TLinkChain chain = FollowLinkChain(QFile::encodeName(*host));
+    if (chain.End != TLinkChainEnd::Reached)
+        throw cannotOpen(0);
+    // From here on a fault names the file the chain reached.
+    FHostPath = chain.Path.toStdString();
+    const auto cannotOpenReached = [&](int error) {
+        return EFOpenError(FmtLoadStr(SFOpenError, fileName), TFileFault{FHostPath, error});
+    };
     // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may
-    // set it going. What is opened is looked at again, as the name may lead elsewhere by then;
-    // O_NONBLOCK keeps even that open from waiting.
-    if (const TFileKind kind = FileKind(fileName); kind != TFileKind::Regular)
-        throw cannotOpen(kind == TFileKind::Missing ? ENOENT : 0);
-    FHandle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (FHandle < 0)
-        throw cannotOpen(errno);
+    // set it going. What is opened is looked at again, as the name may be another file by then;
+    // O_NONBLOCK keeps even that open from waiting, and O_NOFOLLOW from following a link put
+    // there since the chain was followed.
     struct stat status {};
+    if (::lstat(chain.Path.constData(), &status) != 0)
+        throw cannotOpenReached(errno);
+    if (!S_ISREG(status.st_mode))
+        throw cannotOpenReached(0);
+    FHandle = ::open(chain.Path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (FHandle < 0)
+        throw cannotOpenReached(errno);
     if (::fstat(FHandle, &status) != 0 || !S_ISREG(status.st_mode) || ::fcntl(FHandle, F_SETFL, 0) != 0) {
         const int error = errno;
         ::close(FHandle);
-        throw cannotOpen(S_ISREG(status.st_mode) ? error : 0);
+        throw cannotOpenReached(S_ISREG(status.st_mode) ? error : 0);
     }
     FIdentity = IdentityOf(status);
-    FAttributes = AttributesOf(status);
+    FThroughLink = chain.Followed > 0;
 }
 
 TFileStream::~TFileStream()

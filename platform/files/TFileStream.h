@@ -8,10 +8,11 @@
 
 class TFileStream {
 public:
-    // Opens an existing regular file (or a symbolic link to one), named by its DOS path, without
-    // waiting on it. EFOpenError "Cannot open file <fileName>" when it cannot: missing, no path
-    // on a mapped drive, not readable, or not a regular file (a folder, FIFO, device or socket,
-    // which is never opened at all).
+    // Opens an existing regular file (or a symbolic link to one, through links that are followed,
+    // LinkChain.h), named by its DOS path, without waiting on it. EFOpenError "Cannot open file
+    // <fileName>" when it cannot: missing, no path on a mapped drive, not readable, a link that is
+    // not followed, or not a regular file (a folder, FIFO, device or socket); none of these is
+    // ever opened at all.
     explicit TFileStream(const std::string& fileName);
     ~TFileStream();
     TFileStream(const TFileStream&) = delete;
@@ -23,11 +24,13 @@ public:
 
     // The file as it was when it was opened: which file, its size and time, and its attributes.
     const TFileIdentity& Identity() const { return FIdentity; }
-    const TFileAttributes& Attributes() const { return FAttributes; }
+    // Whether its name led to it through a symbolic link: then its attributes are those of a
+    // file that may be kept elsewhere, for other eyes than those of the name's folder.
+    bool ThroughLink() const { return FThroughLink; }
 
 private:
     std::string FHostPath; // in the system's encoding, for the read error's fault
     int FHandle = -1;
     TFileIdentity FIdentity;
-    TFileAttributes FAttributes;
+    bool FThroughLink = false;
 };

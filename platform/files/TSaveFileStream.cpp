@@ -4,15 +4,15 @@
 #include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
 #include "platform/files/FileFault.h"
+#include "platform/files/FileMove.h"
+#include "platform/files/LinkChain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-#include <array>
 #include <cerrno>
-#include <climits>
 #include <optional>
 #include <utility>
 
@@ -22,8 +22,6 @@
 
 namespace {
 
-// As many symbolic links as the system itself follows on one path.
-constexpr int MaxLinks = 40;
 // A new file's own name is "." + the name it replaces + NameMark + RandomLength characters of
 // RandomCharacters: a hidden name of a shape nobody types.
 constexpr char NameMark[] = ".~save-";
@@ -44,20 +42,11 @@ QByteArray NameOf(const QByteArray& path)
 }
 
 // The path itself when it is no symbolic link, else where its links lead in the end (which need
-// not exist); nothing for a loop or a link that cannot be read.
-std::optional<QByteArray> FollowLinks(QByteArray path)
+// not exist); nothing for a loop, a link that cannot be read, or one that is not followed.
+std::optional<QByteArray> FollowLinks(const QByteArray& path)
 {
-    for (int link = 0; link <= MaxLinks; ++link) {
-        std::array<char, PATH_MAX> target;
-        const ssize_t size = ::readlink(path.constData(), target.data(), target.size());
-        if (size < 0)
-            return errno == EINVAL || errno == ENOENT ? std::optional(path) : std::nullopt;
-        if (static_cast<std::size_t>(size) == target.size())
-            return std::nullopt;
-        const QByteArray next(target.data(), size);
-        path = next.startsWith('/') ? next : FolderOf(path) + '/' + next;
-    }
-    return std::nullopt;
+    const TLinkChain chain = FollowLinkChain(path);
+    return chain.End == TLinkChainEnd::Reached ? std::optional(chain.Path) : std::nullopt;
 }
 
 QByteArray NewFileName(const QByteArray& target)
@@ -66,16 +55,6 @@ QByteArray NewFileName(const QByteArray& target)
     for (int i = 0; i < RandomLength; ++i)
         name += RandomCharacters[QRandomGenerator::global()->bounded(int(sizeof RandomCharacters - 1))];
     return name;
-}
-
-// fsync of a folder, so that a rename in it survives a crash.
-bool SyncFolder(const QByteArray& folder)
-{
-    const int handle = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    const bool synced = ::fsync(handle) == 0;
-    return ::close(handle) == 0 && synced;
 }
 
 } // namespace
@@ -91,6 +70,7 @@ std::optional<QByteArray> SavedHostPath(const std::string& fileName, TSaveLinks 
 
 TSaveFileStream::TSaveFileStream(const std::string& fileName, TSaveLinks links,
                                  const std::optional<TFileAttributes>& attributes)
+    : FFileName(fileName)
 {
     const std::optional<QByteArray> target = SavedHostPath(fileName, links);
     // The fault names the file that was to be replaced, where the name's links lead.
@@ -159,19 +139,32 @@ void TSaveFileStream::WriteBuffer(const char* buffer, std::size_t count)
     }
 }
 
-void TSaveFileStream::Commit()
+void TSaveFileStream::Stage()
 {
-    // Durable before it takes the old one's name, so that the name never leads to a file that is
-    // not whole.
+    if (FHandle < 0)
+        return;
+    // Durable before it has a name, so that no name ever leads to a file that is not whole.
     struct stat written {};
     if (::fsync(FHandle) != 0 || ::fstat(FHandle, &written) != 0 || (FTemporary.isEmpty() && !NameNewFile()))
         Fail();
-    const int handle = std::exchange(FHandle, -1);
-    if (::close(handle) != 0 || ::rename(FTemporary.constData(), FTarget.constData()) != 0)
+    FWritten = IdentityOf(written);
+    if (::close(std::exchange(FHandle, -1)) != 0)
+        Fail();
+}
+
+std::string TSaveFileStream::TemporaryName() const
+{
+    const std::size_t separator = FFileName.find_last_of("\\/");
+    return FFileName.substr(0, separator + 1) + NameOf(FTemporary).toStdString();
+}
+
+void TSaveFileStream::Commit()
+{
+    Stage();
+    if (::rename(FTemporary.constData(), FTarget.constData()) != 0)
         Fail();
     FTemporary.clear();
-    FWritten = IdentityOf(written);
-    if (!SyncFolder(FolderOf(FTarget)))
+    if (!SyncHostFolder(FolderOf(FTarget)))
         throw EWriteError(SWriteError, TFileFault{FTarget.toStdString(), errno});
 }
 
@@ -195,8 +188,15 @@ void TSaveFileStream::Discard()
 {
     if (FHandle >= 0)
         ::close(std::exchange(FHandle, -1));
-    if (!FTemporary.isEmpty())
-        ::unlink(std::exchange(FTemporary, QByteArray()).constData());
+    if (FTemporary.isEmpty())
+        return;
+    // Once staged, the new file may have been given its place by someone else: its temporary name
+    // is removed only while it still leads to the new file.
+    const QByteArray temporary = std::exchange(FTemporary, QByteArray());
+    struct stat status {};
+    if (FWritten.Kind == TFileKind::Missing ||
+        (::lstat(temporary.constData(), &status) == 0 && IdentityOf(status).Id == FWritten.Id))
+        ::unlink(temporary.constData());
 }
 
 void TSaveFileStream::Fail()

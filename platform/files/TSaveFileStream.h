@@ -1,14 +1,16 @@
 #pragma once
 // A file created or replaced as a whole. The bytes go to a new, unnamed file beside the file it
-// replaces, which takes that file's name only when Commit has made every byte durable; until
-// then the old file stays as it was. A stream that goes without a successful Commit leaves
-// nothing behind, unless the process ends in the moment between the new file getting a name of
-// its own and taking the old one's (or, on a file system without unnamed files, at any moment
-// before): RemoveInterruptedSaves removes what such a save left.
+// replaces, which gets a name of its own once Stage has made every byte durable, and takes that
+// file's name at Commit; until then the old file stays as it was. Between the two the caller may
+// look again at what is to be replaced, or give the new file its place itself. A stream that goes
+// without a successful Commit leaves nothing behind, unless the process ends while the new file
+// has a name of its own (on a file system without unnamed files, at any moment before):
+// RemoveInterruptedSaves removes what such a save left.
 //
 // Only a regular file, or a name that is not there yet, is replaced. A symbolic link is followed
-// and the file it leads to is replaced, in that file's folder; or, where the caller says so, the
-// link itself is replaced as a name, and what it leads to is never touched.
+// and the file it leads to is replaced, in that file's folder, when every link on the way is one
+// that is followed (LinkChain.h), and the save fails at any other; or, where the caller says so,
+// the link itself is replaced as a name, and what it leads to is never touched.
 //
 // A replaced file's permission bits, owner and group go to the new file (as far as
 // GiveAttributes may give them), or those the caller gives; a new file without any gets the
@@ -33,9 +35,9 @@ class TSaveFileStream {
 public:
     // Creates the new file for the file named by its DOS path. EFCreateError "Cannot create file
     // <fileName>" when it cannot: no path on a mapped drive, a missing or read-only folder, a
-    // read-only file, or a folder, FIFO, device or anything else but a regular file of that name
-    // (which is left as it is, and never opened), or the attributes cannot be given. attributes,
-    // when given, take the place of the replaced file's.
+    // read-only file, a symbolic link that is not followed, or a folder, FIFO, device or anything
+    // else but a regular file of that name (which is left as it is, and never opened), or the
+    // attributes cannot be given. attributes, when given, take the place of the replaced file's.
     explicit TSaveFileStream(const std::string& fileName, TSaveLinks links = TSaveLinks::Follow,
                              const std::optional<TFileAttributes>& attributes = std::nullopt);
     ~TSaveFileStream();
@@ -45,20 +47,31 @@ public:
     // Writes count bytes; EWriteError "Stream write error" when fewer were written.
     void WriteBuffer(const char* buffer, std::size_t count);
 
-    // Makes the file durable, puts it in the old one's place and makes the new name durable in
-    // the folder where the replacement happened. EWriteError "Stream write error" when any step
-    // fails; the old file is then still in place unless the failure came after the replacement.
+    // Makes the new file durable and gives it a name of its own beside the file it replaces
+    // (TemporaryName), where it waits, whole, for Commit; the old file is still in place. Once
+    // staged, nothing more can be written. EWriteError "Stream write error" when any step fails.
+    void Stage();
+    // The DOS path of the staged new file's own name, for a stream whose new file is beside the
+    // name it was given (one that replaces links as names). The caller may give the file its
+    // place itself, by moving it from there; the stream then removes nothing when it goes.
+    std::string TemporaryName() const;
+
+    // Stages the file, unless it is staged, puts it in the old one's place and makes the new name
+    // durable in the folder where the replacement happened. EWriteError "Stream write error" when
+    // any step fails; the old file is then still in place unless the failure came after the
+    // replacement.
     void Commit();
-    // The file as Commit left it in place: which file, its size and its time.
+    // The file as Stage made it and Commit puts it in place: which file, its size and its time.
     const TFileIdentity& Written() const { return FWritten; }
 
 private:
     // Gives the new file a name of its own beside the one it replaces; false when it cannot.
     bool NameNewFile();
-    // Closes the new file and removes it if it has a name.
+    // Closes the new file and removes it if it has a name that still leads to it.
     void Discard();
     [[noreturn]] void Fail();
 
+    std::string FFileName; // the DOS path given
     QByteArray FTarget;    // the host path replaced, symbolic links followed
     QByteArray FTemporary; // the new file's own name while it has one
     int FHandle = -1;
@@ -66,7 +79,8 @@ private:
 };
 
 // The host path that a save of the file named by its DOS path replaces: its symbolic links
-// followed, or not, as a save with links does. Nothing when a save could not be made.
+// followed, or not, as a save with links does. Nothing when a save could not be made, as at a
+// link that is not followed.
 std::optional<QByteArray> SavedHostPath(const std::string& fileName, TSaveLinks links = TSaveLinks::Follow);
 
 // Removes what saves of the file named by its DOS path left when their process ended before they

@@ -242,6 +242,36 @@ INSTANTIATE_TEST_SUITE_P(
         OutsideChange{"Deleted", true, [](const std::string& file) { std::filesystem::remove(file); }, false}),
     [](const testing::TestParamInfo<OutsideChange>& info) { return std::string(info.param.Name); });
 
+// The box that says a version was kept comes once the save is over: while it is up, the list
+// file is already the list saved, and a change another program makes meanwhile is on disk
+// afterwards, for the next save to keep.
+TEST_F(SavedList, TheBackupBoxComesAfterTheSaveAndAChangeWhileItIsUpIsKeptNext)
+{
+    WriteListFileBytes(ListFileOf({"alpha"}));
+    Start();
+    WriteListFileBytes(ListFileOf({"alpha", "outside"}));
+    std::vector<std::optional<std::string>> atTheBoxes;
+    FApplication.SetMessageBoxHook([this, &atTheBoxes](const TMessageBoxRequest& box) {
+        FBoxes.push_back(box);
+        atTheBoxes.push_back(ListFileBytes());
+        if (atTheBoxes.size() == 1)
+            WriteListFileBytes(*atTheBoxes.back() + "while the box is up\r\n");
+        return box.DefaultButton;
+    });
+
+    Add("beta");
+    ASSERT_EQ(BoxTexts(), std::vector<QString>{ChangedOutsideBox});
+    EXPECT_EQ(atTheBoxes.front(), ListFileOf({"alpha", "beta"})) << "the list is saved before the box";
+    EXPECT_EQ(BackupBytes(), ListFileOf({"alpha", "outside"}));
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"alpha", "beta", "while the box is up"}));
+
+    Add("gamma");
+    EXPECT_EQ(BoxTexts(), (std::vector<QString>{ChangedOutsideBox, ChangedOutsideBox}));
+    EXPECT_EQ(BackupBytes(), ListFileOf({"alpha", "beta", "while the box is up"}));
+    EXPECT_EQ(ReadBytes(FDrive.HostPath("tolmar/ruvo.b01")), ListFileOf({"alpha", "outside"}));
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"alpha", "beta", "gamma"}));
+}
+
 // After a failed load the file is kept once, with the failed load's box, even when it was also
 // changed outside since.
 TEST_F(SavedList, AFailedLoadAndAnOutsideChangeKeepOneBackup)

@@ -16,6 +16,8 @@
 #   - a load that left something out (a zero byte, a Ctrl-Z in the middle, a line of 300 bytes)
 #     makes the next add keep the file first; a single final Ctrl-Z leaves nothing out;
 #   - a ruvo.bak that is a symbolic link to a file outside the drive leaves that file untouched;
+#   - a line another program appends to a big list (6 MB) while it is being saved is kept as
+#     ruvo.bak, and the box that says so comes after the save;
 #   - a save keeps the list's owner and group: by root, and by a user of the list's group
 #     (where the test runs as root).
 #
@@ -188,6 +190,32 @@ click_add
 expect_list "alpha" "beta"
 expect_no_box phonelist
 cmp -s "$work/partly" "$backup" || fail "ruvo.bak changed"
+close_program 0
+
+step="a line appended while a big list is saved"
+# About 6 MB. A writer waits in a tight loop for the save's new file, unnamed in the list's
+# folder while it is written, and appends its line to the list file as soon as it appears: the
+# save's last look, right before the rename, finds the change and keeps that version.
+for i in $(seq 25000); do printf 'entry %06d %0228d\r\n' "$i" 0; done >"$list"
+cp "$list" "$work/big"
+start_program "$phonelist"
+type_entry "added to the big list"
+inode=$(stat -c %i "$list")
+(
+  until find "/proc/$app_pid/fd" -lname "$work/c/tolmar/#*" 2>/dev/null | grep -q .; do
+    [[ $(stat -c %i "$list") == "$inode" ]] || exit 1
+  done
+  printf "the writer's line\r\n" >>"$list"
+) &
+writer=$!
+click_add
+wait "$writer" || fail "the save was over before the writer saw its new file"
+timeout 30 xdotool search --sync --onlyvisible --name '^phonelist$' >/dev/null || fail "no box appeared"
+cmp -s <(cat "$work/big" && printf 'added to the big list\r\n') "$list" || fail "the box came before the save"
+answer_box phonelist Return # ... was changed outside the phone list; that version is kept ...
+cmp -s <(cat "$work/big" && printf "the writer's line\r\n") "$backup" ||
+  fail "ruvo.bak does not hold the list with the writer's line"
+cmp -s "$work/partly" "$work/c/tolmar/ruvo.b01" || fail "ruvo.b01 does not hold the backup before"
 close_program 0
 
 if [[ $(id -u) -ne 0 ]]; then

@@ -61,7 +61,8 @@ bool IsWatched(int handle)
     return !State().Watched.empty() && IsWatched(PathOf(handle));
 }
 
-// Counts a watched call; true when it is to fail (errno set). Kills the process when so armed.
+// Counts a watched call; true when it is to fail (errno set). Kills the process, or runs what is
+// to happen before the call, when so armed.
 bool Faulted(SeamCall call)
 {
     Seam& seam = State();
@@ -69,6 +70,12 @@ bool Faulted(SeamCall call)
     for (const SeamFault& fault : seam.Faults) {
         if (fault.Call != call || fault.Nth != count)
             continue;
+        if (fault.Before) {
+            // A copy, as what it does may arm more.
+            const std::function<void()> before = fault.Before;
+            before();
+            return false;
+        }
         if (fault.Error == 0)
             raise(SIGKILL);
         errno = fault.Error;

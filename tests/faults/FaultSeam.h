@@ -6,6 +6,7 @@
 // and output never do.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct SeamFault {
     SeamCall Call;
     int Nth;       // the how-manieth such call fails, from 1
     int Error = 0; // the errno it fails with; 0 kills the process instead (SIGKILL)
+    // When given, the call neither fails nor kills: it runs this first (as another program would
+    // act at that moment) and then goes on.
+    std::function<void()> Before = nullptr;
 };
 
 // Counts and records the calls on files and directories below hostDirectory from now on,

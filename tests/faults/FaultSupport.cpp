@@ -7,11 +7,16 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <typeinfo>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,3 +84,35 @@ ChildEnd RunInChild(const std::string& watched, const std::function<std::string(
     end.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return end;
 }
+
+SmallDisk::SmallDisk(const std::string& hostDirectory, const std::string& size)
+    : FDirectory(hostDirectory), FSize("size=" + size)
+{
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", FDirectory.c_str(), "tmpfs", 0, (FSize + ",mode=0700").c_str()) != 0)
+        FError = std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (FError.empty())
+        umount2(FDirectory.c_str(), MNT_DETACH);
+}
+
+std::size_t SmallDisk::FreeBytes() const
+{
+    struct statvfs status {};
+    statvfs(FDirectory.c_str(), &status);
+    return status.f_bavail * status.f_bsize;
+}
+
+void SmallDisk::LeaveFree(std::size_t bytes) const
+{
+    WriteBytes(FDirectory + "/filler", std::string(FreeBytes() - bytes, 'f'));
+}
+
+bool SmallDisk::MakeReadOnly() const
+{
+    return mount(nullptr, FDirectory.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, FSize.c_str()) == 0;
+}
+

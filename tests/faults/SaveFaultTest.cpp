@@ -23,11 +23,8 @@
 #include <regex>
 #include <typeinfo>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -45,48 +42,6 @@ std::vector<std::string> NewTexts()
 }
 
 const std::string OldBytes = "Meier Anna\t0123\r\nWeber Paul\t4567\r\n";
-
-// A small tmpfs over a directory, in a mount namespace of this test process's own, so that no
-// mount outlives the process whatever happens.
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& hostDirectory) : FDirectory(hostDirectory)
-    {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", FDirectory.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
-            FError = std::strerror(errno);
-    }
-    ~SmallDisk()
-    {
-        if (FError.empty())
-            umount2(FDirectory.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    // Why there is no disk, or empty.
-    const std::string& Error() const { return FError; }
-
-    std::size_t FreeBytes() const
-    {
-        struct statvfs status {};
-        statvfs(FDirectory.c_str(), &status);
-        return status.f_bavail * status.f_bsize;
-    }
-    // Fills the disk up to what is left free.
-    void LeaveFree(std::size_t bytes) const
-    {
-        WriteBytes(FDirectory + "/filler", std::string(FreeBytes() - bytes, 'f'));
-    }
-    bool MakeReadOnly() const
-    {
-        return mount(nullptr, FDirectory.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
-    }
-
-private:
-    std::string FDirectory;
-    std::string FError;
-};
 
 enum class Disk { Plain, Tmpfs, Small, ReadOnly };
 enum class Ends { Saved, Failed, Killed };
@@ -318,11 +273,6 @@ TEST(ListFile, SaveThroughASymlinkSyncsTheFolderOfTheRename)
 }
 
 namespace {
-
-// The list is another user's (4321, group 4322); the saver is root or, with its ids changed in
-// the child, a user of its own (4323) in the groups given.
-constexpr uid_t ListOwner = 4321;
-constexpr gid_t ListGroup = 4322;
 
 struct OwnedSave {
     const char* Name;

@@ -1,4 +1,5 @@
 #include "platform/errors/Exceptions.h"
+#include "platform/files/DosPath.h"
 #include "platform/files/FileCopy.h"
 #include "platform/files/FileIdentity.h"
 #include "platform/files/FileKind.h"
@@ -11,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
+#include <regex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,6 +239,40 @@ TEST(TSaveFileStream, ReplacesTheFileOnlyOnCommitAndLeavesNothingBeside)
     stream.Commit();
     EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_EQ(Entries(drive.HostPath("dir")), QStringList{"file.dat"});
+}
+
+// A staged file waits, whole, under a temporary name beside the file, which is still the old one.
+// The stream removes it when it goes, unless the caller has moved it into place.
+TEST(TSaveFileStream, AStagedFileWaitsUnderItsTemporaryNameForCommitOrTheCaller)
+{
+    TempDrive drive;
+    WriteBytes(drive.HostPath("dir/file.dat"), "old");
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved by the caller" : "left to the stream");
+        {
+            TSaveFileStream stream("c:\\dir\\file.dat", TSaveLinks::Replace);
+            stream.WriteBuffer("new", 3);
+            stream.Stage();
+            const std::string temporary = stream.TemporaryName();
+            EXPECT_TRUE(std::regex_match(temporary, std::regex(R"(c:\\dir\\\.file\.dat\.~save-[0-9a-z]{12})")))
+                << temporary;
+            EXPECT_EQ(ReadBytes(QFile::encodeName(*DosPathToHost(temporary)).toStdString()), "new");
+            EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.dat")), "old");
+            if (moved) {
+                ASSERT_TRUE(MoveFile(temporary, "c:\\dir\\moved.dat"));
+            }
+        }
+        EXPECT_EQ(Entries(drive.HostPath("dir")),
+                  moved ? QStringList({"file.dat", "moved.dat"}) : QStringList{"file.dat"});
+    }
+    EXPECT_EQ(ReadBytes(drive.HostPath("dir/moved.dat")), "new");
+
+    TSaveFileStream stream("c:\\dir\\file.dat");
+    stream.WriteBuffer("newer", 5);
+    stream.Stage();
+    stream.Commit();
+    EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.dat")), "newer");
+    EXPECT_EQ(stream.Written(), FileIdentity("c:\\dir\\file.dat"));
 }
 
 TEST(TSaveFileStream, ReplacedFileKeepsItsPermissionsAndNewFileFollowsUmask)

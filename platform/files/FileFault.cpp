@@ -1,6 +1,7 @@
 #include "platform/files/FileFault.h"
 
 #include "platform/files/DosPath.h"
+#include "platform/files/LinkChain.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +38,8 @@ QString ReasonText(const TFileFault& fault)
         return QStringLiteral("that is a folder, not a file");
     case TFileFaultReason::NotRegular:
         return QStringLiteral("that is not a regular file");
+    case TFileFaultReason::RefusedLink:
+        return QStringLiteral("that is a symbolic link of another user, which is not followed");
     case TFileFaultReason::DiskFull:
         return QStringLiteral("the disk is full, or the file size limit was reached");
     case TFileFaultReason::Other:
@@ -60,6 +63,8 @@ std::optional<TFileFault> FaultAt(const std::string& dosPath, int error)
 TFileFaultReason ReasonOf(const TFileFault& fault)
 {
     const QByteArray path = QByteArray::fromStdString(fault.HostPath);
+    if (FollowLinkChain(path).End == TLinkChainEnd::Refused)
+        return TFileFaultReason::RefusedLink;
     if (IsFolder(path))
         return TFileFaultReason::Folder;
     switch (fault.SystemError) {

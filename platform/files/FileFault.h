@@ -17,6 +17,7 @@ enum class TFileFaultReason {
     NoPermission,  // the file may not be read, or its folder may not be written
     Folder,        // a folder stands where the file should be
     NotRegular,    // a FIFO, device or socket stands there
+    RefusedLink,   // a symbolic link stands there that is not followed (FollowLinkChain)
     DiskFull,      // no room left, or the file size limit reached
     Other,         // anything else: the system's own words tell
 };

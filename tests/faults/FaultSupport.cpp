@@ -115,4 +115,3 @@ bool SmallDisk::MakeReadOnly() const
 {
     return mount(nullptr, FDirectory.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, FSize.c_str()) == 0;
 }
-

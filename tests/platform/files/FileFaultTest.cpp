@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +35,11 @@ TEST(FileFault, TheLineSaysWhereAndWhyForEachSituation)
     std::filesystem::create_directories(drive.HostPath("list/folder"));
     std::ofstream(drive.HostPath("list/file")) << "x";
     ASSERT_EQ(mkfifo(drive.HostPath("list/fifo").c_str(), 0600), 0);
+    // A link of one user in a folder of another: the tests run as root, who may give both away.
+    std::filesystem::create_directories(drive.HostPath("shared"));
+    ASSERT_EQ(symlink("../list/file", drive.HostPath("shared/link").c_str()), 0);
+    ASSERT_EQ(lchown(drive.HostPath("shared/link").c_str(), 4323, 4323), 0) << std::strerror(errno);
+    ASSERT_EQ(chown(drive.HostPath("shared").c_str(), 4321, 4321), 0) << std::strerror(errno);
     const Situation situations[] = {
         {"missing folder", "none/ruvo.dat", ENOENT, "its folder does not exist"},
         {"missing file", "list/ruvo.dat", ENOENT, "it does not exist"},
@@ -42,6 +48,7 @@ TEST(FileFault, TheLineSaysWhereAndWhyForEachSituation)
         {"a folder, refused before any call", "list/folder", 0, "that is a folder, not a file"},
         {"a folder, opened", "list/folder", EISDIR, "that is a folder, not a file"},
         {"a FIFO", "list/fifo", 0, "that is not a regular file"},
+        {"a link not followed", "shared/link", 0, "that is a symbolic link of another user, which is not followed"},
         {"disk full", "list/file", ENOSPC, "the disk is full, or the file size limit was reached"},
         {"file size limit", "list/file", EFBIG, "the disk is full, or the file size limit was reached"},
         {"anything else", "list/file", EIO, std::strerror(EIO)},

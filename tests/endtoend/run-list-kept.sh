@@ -194,22 +194,30 @@ close_program 0
 
 step="a line appended while a big list is saved"
 # About 6 MB. A writer waits in a tight loop for the save's new file, unnamed in the list's
-# folder while it is written, and appends its line to the list file as soon as it appears: the
-# save's last look, right before the rename, finds the change and keeps that version.
+# folder while it is written, and appends its line to the list file while it is open: the save's
+# last look, right before the rename, finds the change and keeps that version. So that the line
+# comes while the new file is being written whatever the machine's speed, the writer holds the
+# program still (SIGSTOP) from the moment it sees the file until it has appended.
 for i in $(seq 25000); do printf 'entry %06d %0228d\r\n' "$i" 0; done >"$list"
 cp "$list" "$work/big"
 start_program "$phonelist"
 type_entry "added to the big list"
 inode=$(stat -c %i "$list")
+new_file_open() { find "/proc/$app_pid/fd" -lname "$work/c/tolmar/#*" 2>/dev/null | grep -q .; }
 (
-  until find "/proc/$app_pid/fd" -lname "$work/c/tolmar/#*" 2>/dev/null | grep -q .; do
+  until new_file_open; do
     [[ $(stat -c %i "$list") == "$inode" ]] || exit 1
   done
+  kill -STOP "$app_pid"
+  still_open=0
+  new_file_open || still_open=1
   printf "the writer's line\r\n" >>"$list"
+  kill -CONT "$app_pid"
+  exit $still_open
 ) &
 writer=$!
 click_add
-wait "$writer" || fail "the save was over before the writer saw its new file"
+wait "$writer" || fail "the writer did not catch the save while its new file was open"
 timeout 30 xdotool search --sync --onlyvisible --name '^phonelist$' >/dev/null || fail "no box appeared"
 cmp -s <(cat "$work/big" && printf 'added to the big list\r\n') "$list" || fail "the box came before the save"
 answer_box phonelist Return # ... was changed outside the phone list; that version is kept ...

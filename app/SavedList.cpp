@@ -5,10 +5,12 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
 #include "platform/files/FileCopy.h"
+#include "platform/files/FileFault.h"
 #include "platform/files/FileKind.h"
 #include "platform/files/FileMove.h"
 #include "platform/files/LinkChain.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -130,7 +132,10 @@ bool TSavedList::CanClose() const
 
 void PlaceNewestBackup(const std::string& temporaryName)
 {
-    const auto cannotCreate = [] { return EFCreateError(FmtLoadStr(SFCreateError, ListBackupPath)); };
+    // The error names the backup; its fault, the name that stopped the rotation.
+    const auto cannotCreate = [](const std::string& at, int error = 0) {
+        return EFCreateError(FmtLoadStr(SFCreateError, ListBackupPath), FaultAt(at, error));
+    };
     // The backups, newest first.
     std::vector<std::string> chain{ListBackupPath};
     for (int n = 1; n <= ListOlderBackups; ++n)
@@ -138,7 +143,7 @@ void PlaceNewestBackup(const std::string& temporaryName)
     // Every name is looked at before anything moves, so that what stops the rotation stops it
     // before its first step.
     if (NameKind(temporaryName) != TNameKind::Movable)
-        throw cannotCreate();
+        throw cannotCreate(temporaryName);
     std::size_t firstFree = chain.size() - 1;
     for (std::size_t n = chain.size(); n-- > 0;) {
         switch (NameKind(chain[n])) {
@@ -148,7 +153,7 @@ void PlaceNewestBackup(const std::string& temporaryName)
         case TNameKind::Movable:
             break;
         case TNameKind::Other:
-            throw cannotCreate();
+            throw cannotCreate(chain[n]);
         }
     }
     // The backups before the first free name move on by one, the oldest first; with none free,
@@ -156,10 +161,12 @@ void PlaceNewestBackup(const std::string& temporaryName)
     // leaves each backup under some name and a free name below, where the next rotation stops.
     for (std::size_t n = firstFree; n > 0; --n) {
         if (!MoveFile(chain[n - 1], chain[n]))
-            throw cannotCreate();
+            throw cannotCreate(chain[n - 1], errno);
     }
-    if (!MoveFile(temporaryName, ListBackupPath) || !SyncFolder(ListFolderPath))
-        throw cannotCreate();
+    if (!MoveFile(temporaryName, ListBackupPath))
+        throw cannotCreate(temporaryName, errno);
+    if (!SyncFolder(ListFolderPath))
+        throw cannotCreate(ListFolderPath, errno);
 }
 
 TFileIdentity KeepBackup()

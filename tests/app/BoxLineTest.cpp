@@ -60,3 +60,17 @@ TEST_F(BoxLine, TheAlreadyOpenBoxNamesTheListAndStandardErrorSaysWhoSaysIt)
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_EQ(FBoxes.front().Informative, QStringLiteral("It is %1 on this computer.").arg(Host("tolmar/ruvo.dat")));
 }
+
+// A name of the backups' chain that is neither a file, a link nor free stops the backup: the
+// line names that name.
+TEST_F(BoxLine, ABackupStoppedByAFolderNamesTheFolder)
+{
+    WriteListFileBytes("Zed 1\r\n\x1A left out");
+    std::filesystem::create_directory(FDrive.HostPath("tolmar/ruvo.b05"));
+    Start();
+    TypeIntoEntry("Anna 1");
+    Click(FForm->Button3);
+    ASSERT_EQ(BoxTexts(), std::vector<QString>{"Cannot create file c:\\tolmar\\ruvo.bak."});
+    EXPECT_EQ(FBoxes.back().Informative,
+              QStringLiteral("It is %1 on this computer: that is a folder, not a file.").arg(Host("tolmar/ruvo.b05")));
+}

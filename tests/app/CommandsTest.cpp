@@ -36,6 +36,15 @@ QString Tooltip()
     return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
+// Where the tooltip on the screen is, in global coordinates; empty when none shows.
+QRect TooltipGeometry()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::ToolTip && window->isVisible())
+            return window->frameGeometry();
+    return {};
+}
+
 } // namespace
 
 TEST_F(Commands, AddAppendsTheEntryAndSavesTheWholeListAtOnce)
@@ -320,10 +329,16 @@ TEST_F(Commands, TheEntryFieldSaysWhileItHoldsMoreThanAnEntryKeeps)
     QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_Backspace);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << "taken down at 255 characters";
 
+    // Pasted, the text runs on past the field's right edge; the notice stays at the field.
     TypeAtEndOfEntry("");
     QApplication::clipboard()->setText("zz");
-    QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_V, Qt::ControlModifier);
+    QWidget* field = FForm->Edit1->Handle();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Tooltip(), onlyTheFirst);
+    const QRect at = TooltipGeometry();
+    const QRect fieldAt(field->mapToGlobal(QPoint(0, 0)), field->size());
+    EXPECT_TRUE(at.left() >= fieldAt.left() && at.right() <= fieldAt.right())
+        << at.left() << " to " << at.right() << " is not within " << fieldAt.left() << " to " << fieldAt.right();
     Click(FForm->Button3);
     EXPECT_EQ(Entries(), std::vector<std::string>{std::string(255, 'x')});
 }

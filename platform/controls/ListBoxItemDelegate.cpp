@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QTextDocument>
 #include <QTextOption>
 #include <QToolTip>
 
@@ -13,10 +14,12 @@ namespace {
 constexpr int TabStopInAverageCharacters = 8;
 constexpr int TextIndent = 2;
 
-// A tooltip of the text itself, markup and all, its spaces as they are; wrapped where it is
-// wider than a tooltip may be (a plain text tooltip would run off the screen in one line).
+// A tooltip of the text itself, wrapped where it is wider than half the screen. Qt shows a text
+// that might be markup as markup: such a text goes as the markup of itself, its spaces kept.
 QString TooltipOf(const QString& text)
 {
+    if (!Qt::mightBeRichText(text))
+        return text;
     return QStringLiteral("<p style=\"white-space:pre-wrap\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 

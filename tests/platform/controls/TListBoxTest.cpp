@@ -345,29 +345,35 @@ TEST(TListBox, ScrollIntoViewShowsTheRowWhole)
 }
 
 // A row whose text the list cannot show whole shows it in a tooltip; a row that fits shows
-// none. The tooltip gives the text as it is, markup and all.
+// none. The tooltip shows the text as it is, markup and all.
 TEST(TListBox, ARowTooLongForTheListShowsItsTextInATooltip)
 {
-    const std::string longText = "Anna <b>Bernd</b> & Carla " + std::string(60, 'x');
+    const std::string tail(60, 'x');
+    const std::vector<std::string> texts = {"anna", "Anna Bernd  Carla " + tail, "<b>Anna</b> &amp;  Carla " + tail};
     TListBox listBox(nullptr);
     listBox.SetBounds(0, 0, 200, 100);
-    Fill(listBox.Items(), {"anna", longText});
+    Fill(listBox.Items(), texts);
     QListView& view = ViewOf(listBox);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 
-    for (const int row : {1, 0}) {
+    for (const int row : {1, 2, 0}) {
         SCOPED_TRACE(row);
         const QPoint at = view.visualRect(view.model()->index(row, 0)).center();
         QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(view.viewport(), &help);
-        if (row == 1) {
-            ASSERT_TRUE(QToolTip::isVisible());
-            QTextDocument shown;
-            shown.setHtml(QToolTip::text());
-            EXPECT_EQ(shown.toPlainText().toStdString(), longText);
-        } else {
+        if (row == 0) {
             EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            continue;
         }
+        ASSERT_TRUE(QToolTip::isVisible());
+        // As the tooltip shows it: a text that might be markup as markup.
+        QString shown = QToolTip::text();
+        if (Qt::mightBeRichText(shown)) {
+            QTextDocument document;
+            document.setHtml(shown);
+            shown = document.toPlainText();
+        }
+        EXPECT_EQ(shown.toStdString(), texts[row]);
     }
 }

@@ -25,9 +25,7 @@ protected:
             // The handler may do anything, even re-create the list box's window.
             const QPointer<QListView> self(this);
             Dispatch([&] { onKeyDown(&FListBox, key, event->modifiers()); });
-            if (!self)
-                return;
-            if (key == 0) {
+            if (!self || key == 0) {
                 event->accept();
                 return;
             }

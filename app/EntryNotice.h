@@ -1,7 +1,8 @@
 #pragma once
 // What the entry field tells the user in a tooltip at the field: which character it refused
 // because the list file cannot keep it (with a beep), and, while its text is longer than an
-// entry keeps, that only the first 255 characters are kept.
+// entry keeps, that only the first 255 characters are kept. While the tooltip shows, a screen
+// reader finds the notice as a notification, which it speaks as it shows.
 
 #include <cstddef>
 

@@ -49,6 +49,7 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     // caption.
     quorvel1->SetAccessibleName("phone list");
     Edit1->SetAccessibleName("new entry");
+    quorvel1->SetOnKeyDown(TKeyEvent::Bind<&TForm1::quorvel1KeyDown>(this));
     // The entry field takes only what the list file can keep; the user hears and reads what it
     // refused, and that an add cuts a long entry.
     Edit1->SetCharFilter(ListFileCanKeep);
@@ -88,7 +89,9 @@ void TForm1::Button2Click(TWinControl*)
 
 void TForm1::Button3Click(TWinControl*)
 {
-    quorvel1->Items().Add(Edit1->Text().substr(0, TStrings::MaxTextLength));
+    const int added = quorvel1->Items().Add(Edit1->Text().substr(0, TStrings::MaxTextLength));
+    // In view before the save, which may fail: the list shows the entry either way.
+    quorvel1->ScrollIntoView(added);
     SavedList.Save(quorvel1->Items());
 }
 
@@ -106,6 +109,15 @@ void TForm1::Button4Click(TWinControl*)
 void TForm1::Button5Click(TWinControl*)
 {
     SavedList.Load(quorvel1->Items());
+}
+
+void TForm1::quorvel1KeyDown(TWinControl* Sender, int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (Key != Qt::Key_Delete || (Shift & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return;
+    Key = 0;
+    if (quorvel1->ItemIndex() != -1)
+        Button4Click(Sender);
 }
 
 void TForm1::FormCloseQuery(TWinControl*, bool& CanClose)

@@ -32,7 +32,8 @@ public:
     void Button1Click(TWinControl* Sender);
     // "Sort Descending": assigns the list box CompareDescending.
     void Button2Click(TWinControl* Sender);
-    // "add a string": appends the entry field's text, at most 255 characters, and saves.
+    // "add a string": appends the entry field's text, at most 255 characters, scrolls it into
+    // view (unselected) and saves.
     void Button3Click(TWinControl* Sender);
     // "delete selected": deletes the selected entry and saves; with none selected the list box
     // raises EListError.
@@ -40,6 +41,9 @@ public:
     // "load list": replaces the list with the list file's lines.
     void Button5Click(TWinControl* Sender);
 
+    // A key in the list: Delete does what "delete selected" does while an entry is selected,
+    // and nothing while none is.
+    void quorvel1KeyDown(TWinControl* Sender, int& Key, Qt::KeyboardModifiers Shift);
     // The entry field refused a character: says which, at the field.
     void Edit1Refuse(TWinControl* Sender, char32_t Character);
     // The entry field's text changed: says at the field when it is longer than an entry keeps.

@@ -3,8 +3,56 @@
 #include "platform/controls/ListAccessibility.h"
 #include "platform/controls/ListBoxItemDelegate.h"
 #include "platform/controls/WindowStyles.h"
+#include "platform/events/Dispatch.h"
 
+#include <QKeyEvent>
 #include <QListView>
+#include <QPointer>
+
+namespace {
+
+// The list box's window: a list view that moves and selects as a native list box does, and
+// offers each key to the list box's OnKeyDown first.
+class TListBoxWindow final : public QListView {
+public:
+    TListBoxWindow(TListBox& listBox, QWidget* parent) : QListView(parent), FListBox(listBox) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (const TKeyEvent& onKeyDown = FListBox.OnKeyDown()) {
+            int key = event->key();
+            // The handler may do anything, even re-create the list box's window.
+            const QPointer<QListView> self(this);
+            Dispatch([&] { onKeyDown(&FListBox, key, event->modifiers()); });
+            if (!self || key == 0) {
+                event->accept();
+                return;
+            }
+        }
+        if (SelectsMarkedRow(*event)) {
+            selectionModel()->setCurrentIndex(currentIndex(), QItemSelectionModel::ClearAndSelect);
+            event->accept();
+            return;
+        }
+        QListView::keyPressEvent(event);
+    }
+
+private:
+    // The view puts its focus mark on the first row when it takes the focus, without selecting
+    // it; from there, Down would select the second row. While nothing is selected, Down and Up
+    // select the marked row itself (Ctrl with them moves the mark alone, as ever).
+    bool SelectsMarkedRow(const QKeyEvent& event) const
+    {
+        const bool upOrDown = event.key() == Qt::Key_Down || event.key() == Qt::Key_Up;
+        return upOrDown && !(event.modifiers() & Qt::ControlModifier) && currentIndex().isValid() &&
+            !selectionModel()->hasSelection();
+    }
+
+    TListBox& FListBox;
+};
+
+} // namespace
 
 TListBox::TListBox(QObject* owner) : TWinControl(owner) {}
 
@@ -74,6 +122,13 @@ bool TListBox::Selected(int index) const
     return view && view->selectionModel()->isRowSelected(index, QModelIndex());
 }
 
+void TListBox::ScrollIntoView(int index)
+{
+    TStrings::CheckIndex(index, FItems.Count());
+    if (QListView* view = View())
+        view->scrollTo(FItems.index(index), QAbstractItemView::EnsureVisible);
+}
+
 void TListBox::CreateParams(TCreateParams& params)
 {
     TWinControl::CreateParams(params);
@@ -87,7 +142,7 @@ QWidget* TListBox::CreateWindowHandle(const TCreateParams& params, QWidget* pare
 {
     FItems.SetSortedInsertion(params.Style & LBS_SORT);
 
-    auto* view = new QListView(parent);
+    auto* view = new TListBoxWindow(*this, parent);
     // A deleted item takes the selection with it, as in the host list box. Connected before
     // the view is, so that the view finds no current item to move the selection on from.
     QObject::connect(&FItems, &QAbstractItemModel::rowsAboutToBeRemoved, view,

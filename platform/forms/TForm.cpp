@@ -5,6 +5,7 @@
 #include "platform/forms/X11Frame.h"
 #include "platform/text/CodePage.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -42,7 +43,23 @@ private:
     TForm& FForm;
 };
 
-TForm::TForm(QObject* owner) : TWinControl(owner) {}
+namespace {
+
+// What assistive technology sees of a form's window: an application's window ("frame"), as a
+// main window is; Qt offers a plain widget as a mere area of its parent.
+QAccessibleInterface* FormAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* window = dynamic_cast<TFormWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+TForm::TForm(QObject* owner) : TWinControl(owner)
+{
+    [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(FormAccessibleFactory), true);
+}
 
 TForm::~TForm()
 {

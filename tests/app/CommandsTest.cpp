@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QListView>
 #include <QTest>
 #include <QToolTip>
 
@@ -33,6 +34,15 @@ QString Cannot(const QString& character)
 QString Tooltip()
 {
     return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// Where the tooltip on the screen is, in global coordinates; empty when none shows.
+QRect TooltipGeometry()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::ToolTip && window->isVisible())
+            return window->frameGeometry();
+    return {};
 }
 
 } // namespace
@@ -319,10 +329,101 @@ TEST_F(Commands, TheEntryFieldSaysWhileItHoldsMoreThanAnEntryKeeps)
     QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_Backspace);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); })) << "taken down at 255 characters";
 
+    // Pasted, the text runs on past the field's right edge; the notice stays at the field.
     TypeAtEndOfEntry("");
     QApplication::clipboard()->setText("zz");
-    QTest::keyClick(FForm->Edit1->Handle(), Qt::Key_V, Qt::ControlModifier);
+    QWidget* field = FForm->Edit1->Handle();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Tooltip(), onlyTheFirst);
+    const QRect at = TooltipGeometry();
+    const QRect fieldAt(field->mapToGlobal(QPoint(0, 0)), field->size());
+    EXPECT_TRUE(at.left() >= fieldAt.left() && at.right() <= fieldAt.right())
+        << at.left() << " to " << at.right() << " is not within " << fieldAt.left() << " to " << fieldAt.right();
     Click(FForm->Button3);
     EXPECT_EQ(Entries(), std::vector<std::string>{std::string(255, 'x')});
+}
+
+namespace {
+
+// Whether the list shows the entry whole.
+bool ShownWhole(TForm1& form, int index)
+{
+    auto* view = static_cast<QListView*>(form.quorvel1->Handle());
+    const QRect row = view->visualRect(view->model()->index(index, 0));
+    return row.top() >= 0 && row.bottom() < view->viewport()->height();
+}
+
+std::vector<std::string> Numbered(int count)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back("entry " + std::to_string(i));
+    return entries;
+}
+
+} // namespace
+
+// More entries than the list shows: each add brings the new last entry into view, whole, and
+// selects nothing; a selection there was stays where it was. A failed save leaves the entry in
+// view too.
+TEST_F(Commands, AddShowsTheNewEntryWholeAndLeavesTheSelectionAlone)
+{
+    std::vector<std::string> entries = Numbered(15);
+    WriteListFileBytes(ListFileOf(entries));
+    Start();
+    ASSERT_FALSE(ShownWhole(*FForm, 14));
+
+    TypeIntoEntry("added");
+    Click(FForm->Button3);
+    EXPECT_TRUE(ShownWhole(*FForm, 15));
+    EXPECT_EQ(FForm->quorvel1->ItemIndex(), -1);
+
+    ClickEntryInList(0);
+    Click(FForm->Button3);
+    EXPECT_TRUE(ShownWhole(*FForm, 16));
+    EXPECT_EQ(FForm->quorvel1->ItemIndex(), 0);
+
+    std::filesystem::remove_all(FDrive.HostPath("tolmar"));
+    ClickEntryInList(0);
+    Click(FForm->Button3);
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{"Cannot create file c:\\tolmar\\ruvo.dat."});
+    EXPECT_TRUE(ShownWhole(*FForm, 17));
+}
+
+// The Delete key in the list is "delete selected" while an entry is selected, the save and its
+// error included; with none selected it does nothing at all, and says nothing.
+TEST_F(Commands, TheDeleteKeyInTheListDeletesTheSelectedEntry)
+{
+    WriteListFileBytes("anna\nbernd\ncarla");
+    Start();
+    QWidget* list = FForm->quorvel1->Handle();
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_EQ(ListFileBytes(), "anna\nbernd\ncarla") << "nothing selected, nothing written";
+
+    ClickEntryInList(1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"anna", "carla"}));
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"anna", "carla"}));
+    QTest::keyClick(list, Qt::Key_Delete); // the deleted entry took the selection with it
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"anna", "carla"}));
+
+    ClickEntryInList(0);
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"anna", "carla"})) << "Shift+Delete is another key";
+
+    std::filesystem::remove_all(FDrive.HostPath("tolmar"));
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"carla"});
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{"Cannot create file c:\\tolmar\\ruvo.dat."});
+}
+
+// At start the list has the focus; the first Down selects the first entry.
+TEST_F(Commands, AtStartTheFirstDownSelectsTheFirstEntry)
+{
+    WriteListFileBytes(ListFileOf({"anna", "bernd", "carla"}));
+    Start();
+    ASSERT_EQ(QApplication::focusWidget(), FForm->quorvel1->Handle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(FForm->quorvel1->ItemIndex(), 0);
 }

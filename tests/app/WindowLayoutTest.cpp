@@ -158,8 +158,9 @@ TEST_F(WindowLayout, TheWindowIsWhatItsStoredFormDescribes)
     EXPECT_EQ(unshown.quorvel1->About(), 0.99);
 }
 
-// What a screen reader finds in the window: every control has a name, the list and the entry
-// field the program's, each button its caption.
+// What a screen reader finds in the window: an application's window named by its caption, and
+// in it every control with a name, the list and the entry field the program's, each button its
+// caption.
 TEST_F(WindowLayout, AScreenReaderCanNameEveryControl)
 {
     Start();
@@ -175,6 +176,7 @@ TEST_F(WindowLayout, AScreenReaderCanNameEveryControl)
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm->Handle());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->text(QAccessible::Name), "phone list");
+    EXPECT_EQ(window->role(), QAccessible::Window);
     std::map<QString, QAccessible::Role> found;
     for (int i = 0; i < window->childCount(); ++i) {
         const QAccessibleInterface* control = window->child(i);

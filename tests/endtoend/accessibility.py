@@ -5,8 +5,8 @@ Usage: accessibility.py plain
            hears Qt's own events from the plain list widget (plain_list): the listener works
        accessibility.py phonelist LIST-FILE
            edits the phone list's entry field through the accessibility interface and by typing,
-           uses its buttons through their actions, and checks the list file and the events heard;
-           the program runs in German, and Qt's own texts are to be German
+           uses its buttons through their actions, and checks the window's role, the list file
+           and the events heard; the program runs in German, and Qt's own texts are to be German
 
 It runs while the program runs on the display and the bus of the calling script; it ends with
 exit code 1 and the reason on standard error at the first check that fails.
@@ -20,7 +20,6 @@ import pyatspi
 from gi.repository import GLib
 
 NOTICE = '"\u0141" cannot be kept in the phone list file.'  # "Ł" ...
-NOTICE_ROLES = ("tool tip", "alert")
 WAIT = 10.0  # seconds for anything to happen
 
 
@@ -77,7 +76,7 @@ class Listener:
                 if matches(event):
                     return event
             self.pump(0.05)
-        heard = [(e.type, describe(e.source)) for e in self.events]
+        heard = [(e.type, describe(e.source), e.any_data) for e in self.events]
         fail(f"no event of {what}; heard: {heard}")
 
 
@@ -133,7 +132,9 @@ class PhoneList:
     def __init__(self, list_file):
         self.list_file = list_file
         self.lines = []
-        _, controls = window_controls(find_application("phonelist"))
+        window, controls = window_controls(find_application("phonelist"))
+        if describe(window) != ("frame", "phone list"):
+            fail(f"the window is {describe(window)}, expected an application's window: ('frame', 'phone list')")
         self.field = controls["new entry"]
         self.list = controls["phone list"]
         self.controls = controls
@@ -184,13 +185,14 @@ class PhoneList:
         self.expect_file()
 
     def expect_refused(self, what, before, shown):
-        """The notice is heard, the field shows the text it is to show, and a screen reader that
-        keeps a copy of the text from the changes heard since before has that text too."""
+        """The notice is heard shown, as a notification (which a screen reader speaks as it
+        shows), the field shows the text it is to show, and a screen reader that keeps a copy of
+        the text from the changes heard since before has that text too."""
         self.listener.wait_for(
             f"the notice showing after {what}",
             lambda e: e.type == "object:state-changed:showing"
             and e.detail1 == 1
-            and describe(e.source) in ((role, NOTICE) for role in NOTICE_ROLES),
+            and describe(e.source) == ("notification", NOTICE),
         )
         if self.shown() != shown:
             fail(f"after {what} the field shows {self.shown()!r}, expected {shown!r}")
@@ -250,6 +252,8 @@ class PhoneList:
         self.check_typed()
         self.check_qt_texts()
 
+        self.check_view_after_adds()
+
         self.press("Sort Descending")
         self.expect_list_replaced("a sort")
         self.expect_rows(sorted(self.lines, reverse=True))
@@ -306,6 +310,51 @@ class PhoneList:
         subprocess.run(["xdotool", "type", "--delay", "50", "x\u0141"], check=True)
         self.expect_refused("typing \u0141", before, before + "x")
         self.add()
+
+    def add_text(self, text):
+        self.set_text(text)
+        wait_until(f"the field does not show {text!r}", lambda: self.shown() == text)
+        self.add()
+        self.expect_rows(self.lines)
+
+    def expect_last_row_in_view(self):
+        """The last row shows whole inside the list, and is not selected."""
+        row = self.list.getChildAtIndex(self.list.childCount - 1)
+        shown = self.list.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        extents = row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if not (shown.y <= extents.y and extents.y + extents.height <= shown.y + shown.height):
+            fail(
+                f"row {self.list.childCount} is at y {extents.y} to {extents.y + extents.height}, "
+                f"outside the list's {shown.y} to {shown.y + shown.height}"
+            )
+        if row.getState().contains(pyatspi.STATE_SELECTED):
+            fail(f"the row added, {row.name!r}, is selected")
+        return extents
+
+    def check_view_after_adds(self):
+        """With more entries than the list shows, every add shows the new last row whole; an
+        entry longer than its row shows is named whole, and shows whole in a tooltip while the
+        mouse rests on it."""
+        while len(self.lines) < 13:
+            self.add_text(f"Eintrag {len(self.lines)}")
+            self.expect_last_row_in_view()
+        long_entry = "Ortsnetz 0171 " * 18
+        self.add_text(long_entry)
+        extents = self.expect_last_row_in_view()
+        subprocess.run(
+            ["xdotool", "mousemove", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2)],
+            check=True,
+        )
+        application = find_application("phonelist")
+
+        def tooltip_shows():
+            for index in range(application.childCount):
+                window = application.getChildAtIndex(index)
+                if describe(window) == ("tool tip", long_entry):
+                    return True
+            return False
+
+        wait_until("no tooltip shows the long entry whole", tooltip_shows)
 
     def expect_list_replaced(self, what):
         """A sort or a load replaces the rows: the list is heard gone and there again."""

@@ -4,9 +4,13 @@
 #include "tests/support/ExpectError.h"
 #include "tests/support/ItemContents.h"
 
+#include <QHelpEvent>
 #include <QListView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -236,4 +240,140 @@ TEST(TListBox, RowsAreItemHeightHigh)
     listBox.SetItemHeight(24);
     QCoreApplication::processEvents(); // the view lays its rows out again on its next turn
     EXPECT_EQ(view.visualRect(view.model()->index(1, 0)).top(), 24);
+}
+
+// A list box that has just taken the focus marks its first row without selecting it; the first
+// key that selects selects that row, as in a native list box. Once a row is selected, Down and
+// Up move as ever.
+TEST(TListBox, TheFirstKeyOnAFreshFocusSelectsTheFirstRow)
+{
+    const struct {
+        const char* Name;
+        std::vector<Qt::Key> Keys;
+        int Expected;
+    } cases[] = {
+        {"Down", {Qt::Key_Down}, 0},
+        {"Space", {Qt::Key_Space}, 0},
+        {"Up", {Qt::Key_Up}, 0},
+        {"Down, Down", {Qt::Key_Down, Qt::Key_Down}, 1},
+        {"Space, Down", {Qt::Key_Space, Qt::Key_Down}, 1},
+        {"Down, Down, Up", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 0},
+        {"End", {Qt::Key_End}, 2},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        TListBox listBox(nullptr);
+        listBox.SetBounds(0, 0, 200, 100);
+        Fill(listBox.Items(), {"anna", "bernd", "carla"});
+        QListView& view = ViewOf(listBox);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        ASSERT_EQ(view.currentIndex().row(), 0) << "the focus marks the first row";
+        ASSERT_EQ(listBox.ItemIndex(), -1);
+
+        for (const Qt::Key key : test.Keys)
+            QTest::keyClick(&view, key);
+        EXPECT_EQ(listBox.ItemIndex(), test.Expected);
+    }
+}
+
+// The owner sees every key first, with its modifiers; a key it takes goes no further.
+TEST(TListBox, OnKeyDownSeesEachKeyFirstAndMayTakeIt)
+{
+    struct Owner {
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> Seen;
+        void KeyDown(TWinControl*, int& key, Qt::KeyboardModifiers shift)
+        {
+            Seen.emplace_back(key, shift);
+            if (key == Qt::Key_Down)
+                key = 0;
+        }
+    } owner;
+    TListBox listBox(nullptr);
+    listBox.SetBounds(0, 0, 200, 100);
+    Fill(listBox.Items(), {"anna", "bernd", "carla"});
+    listBox.SetOnKeyDown(TKeyEvent::Bind<&Owner::KeyDown>(&owner));
+    QListView& view = ViewOf(listBox);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    listBox.SetItemIndex(1);
+
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(listBox.ItemIndex(), 1) << "Down was taken";
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(listBox.ItemIndex(), 0) << "Up was not";
+    EXPECT_EQ(owner.Seen,
+              (std::vector<std::pair<int, Qt::KeyboardModifiers>>{{Qt::Key_Down, Qt::NoModifier},
+                                                                  {Qt::Key_Shift, Qt::ShiftModifier},
+                                                                  {Qt::Key_Up, Qt::ShiftModifier}}));
+}
+
+// 30 rows, 6 and a half to a page: a row scrolled into view shows whole, whichever way the list
+// has to move, and a row in view already moves nothing.
+TEST(TListBox, ScrollIntoViewShowsTheRowWhole)
+{
+    TListBox listBox(nullptr);
+    listBox.SetBounds(0, 0, 200, 2 + 6 * listBox.ItemHeight() + listBox.ItemHeight() / 2);
+    for (int i = 0; i < 30; ++i)
+        listBox.Items().Add("item " + std::to_string(i));
+    QListView& view = ViewOf(listBox);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const auto shownWhole = [&](int row) {
+        const QRect shown = view.visualRect(view.model()->index(row, 0));
+        return shown.top() >= 0 && shown.bottom() < view.viewport()->height();
+    };
+    ASSERT_FALSE(shownWhole(29));
+
+    for (const int row : {29, 28, 0, 14, 29}) {
+        SCOPED_TRACE(row);
+        listBox.ScrollIntoView(row);
+        EXPECT_TRUE(shownWhole(row));
+    }
+    const int top = view.verticalScrollBar()->value();
+    listBox.ScrollIntoView(27);
+    EXPECT_EQ(view.verticalScrollBar()->value(), top);
+
+    // A row just added at the end.
+    listBox.Items().Add("item 30");
+    listBox.ScrollIntoView(30);
+    EXPECT_TRUE(shownWhole(30));
+    EXPECT_EQ(listBox.ItemIndex(), -1) << "nothing is selected";
+
+    EXPECT_THROW_MSG(listBox.ScrollIntoView(31), EListError, "List index out of bounds");
+    EXPECT_THROW_MSG(listBox.ScrollIntoView(-1), EListError, "List index out of bounds");
+}
+
+// A row whose text the list cannot show whole shows it in a tooltip; a row that fits shows
+// none. The tooltip shows the text as it is, markup and all.
+TEST(TListBox, ARowTooLongForTheListShowsItsTextInATooltip)
+{
+    const std::string tail(60, 'x');
+    const std::vector<std::string> texts = {"anna", "Anna Bernd  Carla " + tail, "<b>Anna</b> &amp;  Carla " + tail};
+    TListBox listBox(nullptr);
+    listBox.SetBounds(0, 0, 200, 100);
+    Fill(listBox.Items(), texts);
+    QListView& view = ViewOf(listBox);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    for (const int row : {1, 2, 0}) {
+        SCOPED_TRACE(row);
+        const QPoint at = view.visualRect(view.model()->index(row, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view.viewport(), &help);
+        if (row == 0) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            continue;
+        }
+        ASSERT_TRUE(QToolTip::isVisible());
+        // As the tooltip shows it: a text that might be markup as markup.
+        QString shown = QToolTip::text();
+        if (Qt::mightBeRichText(shown)) {
+            QTextDocument document;
+            document.setHtml(shown);
+            shown = document.toPlainText();
+        }
+        EXPECT_EQ(shown.toStdString(), texts[row]);
+    }
 }

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# What a screen reader says: Orca, with its default settings, beside the program on a real X
+# server (Xvfb), on the accessibility bus of a private D-Bus session. The window is to be
+# spoken as an application's window, and every character typed into the entry field that the
+# field refuses as the notice's text as it stands.
+# Orca's speech goes to a speech-dispatcher of this session, which says nothing aloud; what Orca
+# says is read from its debug file, whose SPEECH OUTPUT lines hold every text it speaks.
+#
+# Usage: run-orca.sh PHONELIST CLOSE-WINDOW
+set -euo pipefail
+
+# A D-Bus session of its own, which ends with the script, and with it the accessibility bus,
+# the speech-dispatcher and Orca.
+if [[ -z ${PHONELIST_ORCA_SESSION:-} ]]; then
+  exec env PHONELIST_ORCA_SESSION=1 dbus-run-session -- "$0" "$@"
+fi
+
+phonelist=$1
+close_window=$2
+
+source "$(dirname "$0")/session.sh"
+
+start_xvfb
+# Everything Orca and speech-dispatcher keep goes into the work folder: no settings of the
+# user's, and none left behind.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+export XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache GSETTINGS_BACKEND=memory
+export PHONELIST_DRIVE_C=$work/c
+mkdir -p "$HOME" "$work/c/tolmar" "$work/orca-prefs"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+debug=$work/orca.debug
+
+# Orca starts speech-dispatcher itself, which reads its settings here: the output module that
+# speaks into nothing (which still needs a sound device: ALSA's null device).
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'END'
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "dummy" "sd_dummy" "dummy.conf"
+DefaultModule dummy
+END
+
+step="the accessibility bus"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+end_at_exit $!
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+step="Orca"
+orca --user-prefs "$work/orca-prefs" --debug-file "$debug" >"$work/orca.log" 2>&1 &
+end_at_exit $!
+for _ in $(seq 300); do
+  grep -q "SPEECH OUTPUT" "$debug" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q "SPEECH OUTPUT" "$debug" 2>/dev/null || fail "Orca says nothing: $(tail -n 20 "$work/orca.log")"
+# The speech-dispatcher that Orca started, ended with the rest.
+speechd_pid=$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid
+[[ -s $speechd_pid ]] || fail "Orca started no speech-dispatcher"
+end_at_exit "$(cat "$speechd_pid")"
+
+step="the phone list"
+start_program "$phonelist"
+
+# How many times Orca has said TEXT. Orca writes its debug file through a buffer of a few
+# kilobytes; a Shift press, which changes nothing in the program and leaves a tooltip up, gives
+# it more to write and so pushes out what it has said.
+said() { grep -F "SPEECH OUTPUT" "$debug" | grep -cF "$1" || true; }
+# Waits until Orca has said TEXT TIMES times.
+expect_said() {
+  for _ in $(seq 200); do
+    sleep 0.1
+    (($(said "$1") >= $2)) && return 0
+    xdotool key shift
+  done
+  fail "Orca did not say \"$1\" $2 times; it said: $(grep "SPEECH OUTPUT" "$debug" | grep -vF "'left shift '")"
+}
+
+# Orca speaks the window as it comes up, an application's window ("frame"), and the field as it
+# takes the focus; then every refusal, the same one twice as well.
+step="the window"
+expect_said "phone list frame" 1
+step="the entry field's refusals"
+type_entry "x"
+expect_said "new entry" 1
+for times in 1 2; do
+  xdotool type --delay 50 "Ł"
+  expect_said '"Ł" cannot be kept in the phone list file.' "$times"
+done
+close_program 0
+echo "orca: passed"

@@ -1,6 +1,10 @@
-// The phone list program: the application object creates the main window from its stored
-// description and runs the message loop until the window is closed. Nothing is saved on the
-// way out. The options and exit codes are those of CommandLine.h.
+// The phone list program, in the order of its start: maps drive C:, answers the command line
+// (--help, --version and --list-folder end here), makes a file size limit an error, opens the
+// window system and Qt's translations, takes the lock on the list (a second start on the same
+// list ends here, after asking the open window to come to the front), makes the main window from
+// its stored description and loads the list into it, answers later second starts, and runs the
+// message loop until the window is closed. Nothing is saved on the way out: every add and delete
+// saved already. The options and exit codes are those of CommandLine.h.
 
 #include "app/CommandLine.h"
 #include "app/ListDrive.h"

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ListFile.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
@@ -8,8 +10,9 @@ namespace {
 const QCommandLineOption HelpOption({"h", "help"}, "Prints this help and exits.");
 const QCommandLineOption VersionOption({"v", "version"}, "Prints the program's version and exits.");
 const QCommandLineOption ListFolderOption("list-folder",
-                                          "Prints the folder that stands for c:\\tolmar, where the list is kept, "
-                                          "and exits. Needs no display.");
+                                          QString("Prints the folder that stands for %1, where the list is kept, "
+                                                  "and exits. Needs no display.")
+                                              .arg(QString::fromStdString(ListFolderPath())));
 
 // Qt's own options, which QApplication takes from the arguments after this parser has read them:
 // known here so that they are not unknown options, and hidden from the help, which names only

@@ -129,11 +129,29 @@ bool LeavesSomethingOut(TFileStream& file, const char* dataEnd, const char* wind
     return file.Read(&next, 1) > 0;
 }
 
+// The list file's path with another extension in place of its own.
+std::string WithExtension(std::string_view extension)
+{
+    const std::string_view path = ListFilePath;
+    return std::string(path.substr(0, path.rfind('.') + 1)) + std::string(extension);
+}
+
 } // namespace
+
+std::string ListFolderPath()
+{
+    const std::string_view path = ListFilePath;
+    return std::string(path.substr(0, path.rfind('\\')));
+}
+
+std::string ListBackupPath()
+{
+    return WithExtension("bak");
+}
 
 std::string ListOlderBackupPath(int n)
 {
-    return std::string(ListFolderPath) + "\\ruvo.b" + char('0' + n / 10) + char('0' + n % 10);
+    return WithExtension(std::string{'b', char('0' + n / 10), char('0' + n % 10)});
 }
 
 bool ListFileCanKeep(char32_t character)

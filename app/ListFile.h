@@ -10,15 +10,18 @@
 #include <optional>
 #include <string>
 
-// The folder the list file is kept in, the list file, and where a list file is kept before it
-// is replaced when the program could not read all of it or someone else changed it: the latest
-// backup as ListBackupPath, the nine before it as ListOlderBackupPath(1) (the one just before)
-// to ListOlderBackupPath(9).
-inline constexpr char ListFolderPath[] = "c:\\tolmar";
+// The list file, as a DOS path: the one place its name is written. Everything kept beside it is
+// named after it: its folder, its backups and its lock file (ListLock.h).
 inline constexpr char ListFilePath[] = "c:\\tolmar\\ruvo.dat";
-inline constexpr char ListBackupPath[] = "c:\\tolmar\\ruvo.bak";
+// The folder the list file is kept in: ListFilePath up to its last backslash.
+std::string ListFolderPath();
+// Where a list file is kept before it is replaced when the program could not read all of it or
+// someone else changed it: the latest backup as ListBackupPath, the nine before it as
+// ListOlderBackupPath(1) (the one just before) to ListOlderBackupPath(9). Each is the list file
+// with another extension: "bak" for the latest, "b01" to "b09" for the older ones.
+std::string ListBackupPath();
 inline constexpr int ListOlderBackups = 9;
-// "c:\tolmar\ruvo.b01" to "c:\tolmar\ruvo.b09", for n from 1 to ListOlderBackups.
+// For n from 1 to ListOlderBackups.
 std::string ListOlderBackupPath(int n);
 
 // The characters of the code page that an entry cannot hold, as the list file could not keep

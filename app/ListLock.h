@@ -4,8 +4,8 @@
 // says that the list is open elsewhere, and ends without touching the file.
 //
 // The lock is a kernel lock (TFileLock) on the lock file beside the file a save of the list
-// replaces, its symbolic links followed: ".ruvo.dat.lock" for the usual list (beside the list's
-// own name, when a link on the way is one that is not followed). Every way of
+// replaces, its symbolic links followed: named after it, with a dot before and ".lock" after (beside
+// the list's own name, when a link on the way is one that is not followed). Every way of
 // naming that file (a link, a bind mount, a drive named through a link) meets the same lock, and
 // it goes with the program however the program ends. The lock file has the list's owner and
 // group, and opens only for those who may write the list: read and write for each of owner,

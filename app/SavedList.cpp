@@ -117,7 +117,7 @@ TFileAttributes TSavedList::AttributesInPlaceOfLink() const
 void TSavedList::SayKept(const std::optional<TKeptBecause>& kept)
 {
     if (kept && FOnBackupKept)
-        FOnBackupKept(*kept, ListBackupPath);
+        FOnBackupKept(*kept, ListBackupPath());
 }
 
 bool TSavedList::CanClose() const
@@ -134,10 +134,10 @@ void PlaceNewestBackup(const std::string& temporaryName)
 {
     // The error names the backup; its fault, the name that stopped the rotation.
     const auto cannotCreate = [](const std::string& at, int error = 0) {
-        return EFCreateError(FmtLoadStr(SFCreateError, ListBackupPath), FaultAt(at, error));
+        return EFCreateError(FmtLoadStr(SFCreateError, ListBackupPath()), FaultAt(at, error));
     };
     // The backups, newest first.
-    std::vector<std::string> chain{ListBackupPath};
+    std::vector<std::string> chain{ListBackupPath()};
     for (int n = 1; n <= ListOlderBackups; ++n)
         chain.push_back(ListOlderBackupPath(n));
     // Every name is looked at before anything moves, so that what stops the rotation stops it
@@ -163,13 +163,13 @@ void PlaceNewestBackup(const std::string& temporaryName)
         if (!MoveFile(chain[n - 1], chain[n]))
             throw cannotCreate(chain[n - 1], errno);
     }
-    if (!MoveFile(temporaryName, ListBackupPath))
+    if (!MoveFile(temporaryName, ListBackupPath()))
         throw cannotCreate(temporaryName, errno);
-    if (!SyncFolder(ListFolderPath))
-        throw cannotCreate(ListFolderPath, errno);
+    if (!SyncFolder(ListFolderPath()))
+        throw cannotCreate(ListFolderPath(), errno);
 }
 
 TFileIdentity KeepBackup()
 {
-    return CopyFile(ListFilePath, ListBackupPath, PlaceNewestBackup);
+    return CopyFile(ListFilePath, ListBackupPath(), PlaceNewestBackup);
 }

@@ -149,7 +149,7 @@ void TForm1::SavedListCloseUnsaved(bool& Close)
 
 void TForm1::ApplicationFileHint(const TFileFault& Fault, TFileFaultReason Reason, QString& Hint)
 {
-    const std::optional<QString> listFolder = DosPathToHost(ListFolderPath);
+    const std::optional<QString> listFolder = DosPathToHost(ListFolderPath());
     const QString folder =
         QFile::decodeName(QByteArray::fromStdString(Fault.HostPath)).section(QLatin1Char('/'), 0, -2);
     if (Reason == TFileFaultReason::FolderMissing && listFolder && folder == *listFolder)

@@ -28,7 +28,7 @@ namespace {
 
 int PrintListFolder()
 {
-    const std::optional<QString> folder = DosPathToHost(ListFolderPath);
+    const std::optional<QString> folder = DosPathToHost(ListFolderPath());
     if (!folder) {
         if (const char* variable = FindDriveC().NotAFileName)
             std::fprintf(stderr, "%s: %s is not a file name in this system's encoding\n", ProgramName, variable);

@@ -21,6 +21,7 @@
 #include "bench/support/PhoneTexts.h"
 #include "bench/support/PlainLines.h"
 #include "bench/support/ProgramWork.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
 #include <benchmark/benchmark.h>
@@ -109,8 +110,8 @@ bool DurableWrite(const std::string& folder, const std::string& path, const std:
 void BM_RawDurableWrite(benchmark::State& state)
 {
     const TempDrive drive;
-    const std::string folder = drive.HostPath("tolmar");
-    const std::string path = drive.HostPath("tolmar/ruvo.dat");
+    const std::string folder = drive.HostPath(ListFolderOnDrive());
+    const std::string path = drive.HostPath(ListFileOnDrive());
     WriteBytes(path, ListFileOf(Texts()));
     for (auto _ : state)
         if (!DurableWrite(folder, path, Texts()))
@@ -122,7 +123,7 @@ BENCHMARK(BM_RawDurableWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_SaveFileOneWrite(benchmark::State& state)
 {
     const TempDrive drive;
-    const QString path = QString::fromStdString(drive.HostPath("tolmar/ruvo.dat"));
+    const QString path = QString::fromStdString(drive.HostPath(ListFileOnDrive()));
     const std::string bytes = ListFileOf(Texts());
     WriteBytes(path.toStdString(), bytes);
     for (auto _ : state) {
@@ -145,7 +146,7 @@ BENCHMARK(BM_ReadListFile)->Unit(benchmark::kMillisecond);
 void BM_ReadLinesPlainly(benchmark::State& state)
 {
     const TempDrive drive;
-    const std::string path = drive.HostPath("tolmar/ruvo.dat");
+    const std::string path = drive.HostPath(ListFileOnDrive());
     WriteBytes(path, ListFileOf(Texts()));
     std::vector<std::string> lines;
     for (auto _ : state)

@@ -12,6 +12,7 @@
 #include "bench/support/ChildProgram.h"
 #include "bench/support/PhoneTexts.h"
 #include "bench/support/ProgramWork.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
 #include <benchmark/benchmark.h>
@@ -78,7 +79,7 @@ std::map<std::string, long> PeaksOfProgram(int count)
 {
     const TempDrive drive;
     if (count > 0)
-        WriteBytes(drive.HostPath("tolmar/ruvo.dat"), ListFileOf(TextsOf(count)));
+        WriteBytes(drive.HostPath(ListFileOnDrive()), ListFileOf(TextsOf(count)));
     std::map<std::string, long> peaks;
     RunChildProgram({PHONELIST_PROGRAM,
                      {},

@@ -17,6 +17,7 @@
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ChildProgram.h"
 #include "bench/support/PhoneTexts.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +35,7 @@ constexpr std::size_t ListEntries = 500;
 // Drive C: with the list file of an earlier session, for both programs to load.
 struct SavedList {
     TempDrive Drive;
-    std::string Path = Drive.HostPath("tolmar/ruvo.dat");
+    std::string Path = Drive.HostPath(ListFileOnDrive());
     std::string DriveC = Drive.HostPath("");
 
     SavedList() { WriteBytes(Path, ListFileOf(PhoneListTexts(ListEntries))); }

@@ -4,6 +4,7 @@
 #include "component/QuorvelClass.h"
 #include "platform/lists/TStringList.h"
 #include "tests/support/ItemContents.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
 #include <QListView>
@@ -53,7 +54,7 @@ void SaveList(benchmark::State& state, const std::vector<std::string>& texts)
 {
     // The list folder with the list of an earlier save, which each save replaces.
     const TempDrive drive;
-    WriteBytes(drive.HostPath("tolmar/ruvo.dat"), ListFileOf(texts));
+    WriteBytes(drive.HostPath(ListFileOnDrive()), ListFileOf(texts));
     const std::unique_ptr<TForm1> form = MakeProgramForm();
     Fill(form->quorvel1->Items(), texts);
     for (auto _ : state)
@@ -63,7 +64,7 @@ void SaveList(benchmark::State& state, const std::vector<std::string>& texts)
 void LoadList(benchmark::State& state, const std::vector<std::string>& texts)
 {
     const TempDrive drive;
-    WriteBytes(drive.HostPath("tolmar/ruvo.dat"), ListFileOf(texts));
+    WriteBytes(drive.HostPath(ListFileOnDrive()), ListFileOf(texts));
     const std::unique_ptr<TForm1> form = MakeProgramForm();
     for (auto _ : state)
         form->Button5Click(form->Button5);

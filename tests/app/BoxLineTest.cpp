@@ -4,6 +4,7 @@
 #include "app/ListFile.h"
 #include "app/ListLock.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/ListFilePaths.h"
 
 #include <filesystem>
 
@@ -11,7 +12,7 @@ namespace {
 
 class BoxLine : public ProgramTest {
 public:
-    QString Host(const char* relative) const { return QString::fromStdString(FDrive.HostPath(relative)); }
+    QString Host(const std::string& relative) const { return QString::fromStdString(FDrive.HostPath(relative)); }
 };
 
 } // namespace
@@ -25,7 +26,7 @@ TEST_F(BoxLine, ABackupBoxNamesTheListAndTheBackupOnThisComputer)
     ASSERT_EQ(FBoxes.size(), 2u) << "the failed load's box, then the backup's";
     EXPECT_EQ(FBoxes.back().Informative,
               QStringLiteral("The list is %1 and the backup %2 on this computer.")
-                  .arg(Host("tolmar/ruvo.dat"), Host("tolmar/ruvo.bak")));
+                  .arg(Host(ListFileOnDrive()), Host(ListBackupOnDrive())));
 }
 
 // Closing anyway after a failed save leaves one line on standard error: the change and where it
@@ -33,7 +34,7 @@ TEST_F(BoxLine, ABackupBoxNamesTheListAndTheBackupOnThisComputer)
 TEST_F(BoxLine, TheCloseQuestionNamesTheListAndClosingAnywaySaysWhatWasLost)
 {
     Start();
-    std::filesystem::remove_all(FDrive.HostPath("tolmar"));
+    std::filesystem::remove_all(FDrive.HostPath(ListFolderOnDrive()));
     TypeIntoEntry("Anna 1");
     Click(FForm->Button3);
     FAnswers = {QMessageBox::Yes};
@@ -41,10 +42,10 @@ TEST_F(BoxLine, TheCloseQuestionNamesTheListAndClosingAnywaySaysWhatWasLost)
     FForm->Close();
     const std::string said = testing::internal::GetCapturedStderr();
     ASSERT_EQ(FBoxes.size(), 2u);
-    EXPECT_EQ(FBoxes.back().Informative, QStringLiteral("It is %1 on this computer.").arg(Host("tolmar/ruvo.dat")));
+    EXPECT_EQ(FBoxes.back().Informative, QStringLiteral("It is %1 on this computer.").arg(Host(ListFileOnDrive())));
     EXPECT_EQ(said,
               "phonelist: the last change was not saved; it would have gone to " + std::string(ListFilePath) + " (" +
-                  FDrive.HostPath("tolmar/ruvo.dat") + ")\n");
+                  FDrive.HostPath(ListFileOnDrive()) + ")\n");
 }
 
 TEST_F(BoxLine, TheAlreadyOpenBoxNamesTheListAndStandardErrorSaysWhoSaysIt)
@@ -58,7 +59,7 @@ TEST_F(BoxLine, TheAlreadyOpenBoxNamesTheListAndStandardErrorSaysWhoSaysIt)
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "phonelist: " + std::string(ListFilePath) + " is already open in another phone list window.\n");
     ASSERT_EQ(FBoxes.size(), 1u);
-    EXPECT_EQ(FBoxes.front().Informative, QStringLiteral("It is %1 on this computer.").arg(Host("tolmar/ruvo.dat")));
+    EXPECT_EQ(FBoxes.front().Informative, QStringLiteral("It is %1 on this computer.").arg(Host(ListFileOnDrive())));
 }
 
 // A name of the backups' chain that is neither a file, a link nor free stops the backup: the
@@ -66,11 +67,12 @@ TEST_F(BoxLine, TheAlreadyOpenBoxNamesTheListAndStandardErrorSaysWhoSaysIt)
 TEST_F(BoxLine, ABackupStoppedByAFolderNamesTheFolder)
 {
     WriteListFileBytes("Zed 1\r\n\x1A left out");
-    std::filesystem::create_directory(FDrive.HostPath("tolmar/ruvo.b05"));
+    std::filesystem::create_directory(FDrive.HostPath(ListOlderBackupOnDrive(5)));
     Start();
     TypeIntoEntry("Anna 1");
     Click(FForm->Button3);
-    ASSERT_EQ(BoxTexts(), std::vector<QString>{"Cannot create file c:\\tolmar\\ruvo.bak."});
+    ASSERT_EQ(BoxTexts(), std::vector<QString>{QString::fromStdString("Cannot create file " + ListBackupPath() + ".")});
     EXPECT_EQ(FBoxes.back().Informative,
-              QStringLiteral("It is %1 on this computer: that is a folder, not a file.").arg(Host("tolmar/ruvo.b05")));
+              QStringLiteral("It is %1 on this computer: that is a folder, not a file.")
+                  .arg(Host(ListOlderBackupOnDrive(5))));
 }

@@ -4,7 +4,9 @@
 
 #include "tests/app/ProgramFixture.h"
 
+#include "app/ListFile.h"
 #include "platform/files/DosPath.h"
+#include "tests/support/ListFilePaths.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,7 +24,8 @@ namespace {
 using Commands = ProgramTest;
 
 const QString ListIndexError = "List index out of bounds.";
-constexpr char CannotOpen[] = "Cannot open file c:\\tolmar\\ruvo.dat.";
+const QString CannotOpen = QString::fromStdString("Cannot open file " + std::string(ListFilePath) + ".");
+const QString CannotCreate = QString::fromStdString("Cannot create file " + std::string(ListFilePath) + ".");
 
 // The entry field's notice of a refused character, named as given.
 QString Cannot(const QString& character)
@@ -183,7 +186,7 @@ TEST_F(Commands, StartUpLoadsTheSavedListSoThatAnAddKeepsIt)
 struct StartUpFailure {
     const char* Name;
     void (*Prepare)(ProgramTest& test);
-    const char* Box;
+    QString Box;
 };
 
 void PrintTo(const StartUpFailure& failure, std::ostream* out)
@@ -217,12 +220,14 @@ INSTANTIATE_TEST_SUITE_P(
         StartUpFailure{"Fifo", [](ProgramTest& test) { mkfifo(test.ListFileHostPath().c_str(), 0600); }, CannotOpen},
         StartUpFailure{"SymlinkToDevZero",
                        [](ProgramTest& test) { symlink("/dev/zero", test.ListFileHostPath().c_str()); }, CannotOpen},
-        StartUpFailure{"SymlinkLoop", [](ProgramTest& test) { symlink("ruvo.dat", test.ListFileHostPath().c_str()); },
-                       CannotOpen},
+        StartUpFailure{
+            "SymlinkLoop",
+            [](ProgramTest& test) { symlink(NameOf(ListFilePath).c_str(), test.ListFileHostPath().c_str()); },
+            CannotOpen},
         StartUpFailure{"FileInPlaceOfTheFolder",
                        [](ProgramTest& test) {
-                           std::filesystem::remove(test.FDrive.HostPath("tolmar"));
-                           WriteBytes(test.FDrive.HostPath("tolmar"), "not a folder");
+                           std::filesystem::remove(test.FDrive.HostPath(ListFolderOnDrive()));
+                           WriteBytes(test.FDrive.HostPath(ListFolderOnDrive()), "not a folder");
                        },
                        CannotOpen},
         // A drive folder named in bytes that are no file name of this system, for one.
@@ -383,10 +388,10 @@ TEST_F(Commands, AddShowsTheNewEntryWholeAndLeavesTheSelectionAlone)
     EXPECT_TRUE(ShownWhole(*FForm, 16));
     EXPECT_EQ(FForm->quorvel1->ItemIndex(), 0);
 
-    std::filesystem::remove_all(FDrive.HostPath("tolmar"));
+    std::filesystem::remove_all(FDrive.HostPath(ListFolderOnDrive()));
     ClickEntryInList(0);
     Click(FForm->Button3);
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{"Cannot create file c:\\tolmar\\ruvo.dat."});
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{CannotCreate});
     EXPECT_TRUE(ShownWhole(*FForm, 17));
 }
 
@@ -412,10 +417,10 @@ TEST_F(Commands, TheDeleteKeyInTheListDeletesTheSelectedEntry)
     QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"anna", "carla"})) << "Shift+Delete is another key";
 
-    std::filesystem::remove_all(FDrive.HostPath("tolmar"));
+    std::filesystem::remove_all(FDrive.HostPath(ListFolderOnDrive()));
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(Entries(), std::vector<std::string>{"carla"});
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{"Cannot create file c:\\tolmar\\ruvo.dat."});
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{CannotCreate});
 }
 
 // At start the list has the focus; the first Down selects the first entry.

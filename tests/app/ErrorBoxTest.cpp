@@ -3,8 +3,10 @@
 // the line under it that says where the file is on this computer and why it failed; afterwards
 // the program goes on.
 
+#include "app/ListFile.h"
 #include "platform/files/FileSizeLimit.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/ListFilePaths.h"
 
 #include <QDir>
 
@@ -14,13 +16,16 @@
 
 namespace {
 
+const std::string CannotCreateList = "Cannot create file " + std::string(ListFilePath) + ".";
+const std::string CannotOpenList = "Cannot open file " + std::string(ListFilePath) + ".";
+
 struct Failure {
     const char* Name;
     void (*Provoke)(ProgramTest& test);
-    const char* Box;
+    std::string Box;
     // The line under the message: where the file is, relative to drive C:'s folder, and why it
     // failed; none for an error that names no file.
-    const char* File = nullptr;
+    std::string File = {};
     const char* Why = nullptr;
     // After a failed load, the next add first keeps the file that could not be read, and says so.
     bool AddKeepsTheFile = false;
@@ -56,21 +61,21 @@ TEST_P(ErrorBox, ShowsTheMessageUnderTheProgramsTitleAndTheProgramGoesOn)
     GetParam().Provoke(*this);
     ASSERT_EQ(FBoxes.size(), 1u);
     const TMessageBoxRequest& box = FBoxes.front();
-    EXPECT_EQ(box.Text, GetParam().Box);
+    EXPECT_EQ(box.Text, QString::fromStdString(GetParam().Box));
     EXPECT_EQ(box.Caption, "phonelist");
     EXPECT_EQ(box.Icon, QMessageBox::Critical);
     EXPECT_EQ(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(FWindowUpAtBox, std::vector<bool>{true});
-    if (GetParam().File)
+    if (!GetParam().File.empty())
         EXPECT_EQ(box.Informative,
                   QStringLiteral("It is %1 on this computer: %2.")
                       .arg(QString::fromStdString(FDrive.HostPath(GetParam().File)), GetParam().Why));
     else
         EXPECT_EQ(box.Informative, "");
 
-    if (std::filesystem::is_directory(FDrive.HostPath("tolmar/ruvo.dat")))
-        std::filesystem::remove(FDrive.HostPath("tolmar/ruvo.dat"));
-    QDir().mkpath(QString::fromStdString(FDrive.HostPath("tolmar")));
+    if (std::filesystem::is_directory(FDrive.HostPath(ListFileOnDrive())))
+        std::filesystem::remove(FDrive.HostPath(ListFileOnDrive()));
+    QDir().mkpath(QString::fromStdString(FDrive.HostPath(ListFolderOnDrive())));
     TypeIntoEntry("after the error");
     Click(FForm->Button3);
     ASSERT_TRUE(ListFileBytes());
@@ -84,30 +89,32 @@ INSTANTIATE_TEST_SUITE_P(
                             "List index out of bounds."},
                     Failure{"AddWhenTheFileCannotBeCreated",
                             [](ProgramTest& test) {
-                                std::filesystem::remove_all(test.FDrive.HostPath("tolmar"));
+                                std::filesystem::remove_all(test.FDrive.HostPath(ListFolderOnDrive()));
                                 test.TypeIntoEntry("anna");
                                 test.Click(test.FForm->Button3);
                                 EXPECT_EQ(test.Entries(), std::vector<std::string>{"anna"})
                                     << "the list shows the change";
                                 EXPECT_FALSE(test.ListFileBytes());
                             },
-                            "Cannot create file c:\\tolmar\\ruvo.dat.", "tolmar/ruvo.dat",
+                            CannotCreateList, ListFileOnDrive(),
                             "its folder does not exist (mkdir -p \"$(phonelist --list-folder)\" makes it)"},
                     Failure{"LoadWhenTheFileCannotBeOpened", [](ProgramTest& test) { test.Click(test.FForm->Button5); },
-                            "Cannot open file c:\\tolmar\\ruvo.dat.", "tolmar/ruvo.dat", "it does not exist"},
+                            CannotOpenList, ListFileOnDrive(), "it does not exist"},
                     Failure{"LoadOfAFolder",
                             [](ProgramTest& test) {
-                                std::filesystem::create_directory(test.FDrive.HostPath("tolmar/ruvo.dat"));
+                                std::filesystem::create_directory(test.FDrive.HostPath(ListFileOnDrive()));
                                 test.Click(test.FForm->Button5);
                             },
-                            "Cannot open file c:\\tolmar\\ruvo.dat.", "tolmar/ruvo.dat",
-                            "that is a folder, not a file"},
+                            CannotOpenList, ListFileOnDrive(), "that is a folder, not a file"},
                     Failure{"AddOverTheFileSizeLimit", AddOverTheFileSizeLimit, "Stream write error.",
-                            "tolmar/ruvo.dat", "the disk is full, or the file size limit was reached"},
+                            ListFileOnDrive(), "the disk is full, or the file size limit was reached"},
                     Failure{"LoadOfALineTooLong",
                             [](ProgramTest& test) {
                                 test.WriteListFileBytes(std::string(5000, 'x'));
                                 test.Click(test.FForm->Button5);
                             },
-                            "Line too long.", nullptr, nullptr, true}),
+                            "Line too long.",
+                            {},
+                            nullptr,
+                            true}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.Name); });

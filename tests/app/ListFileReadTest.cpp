@@ -1,6 +1,7 @@
 #include "app/ListFile.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/lists/TStringList.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ const TextList Before = {"before", "the load"};
 struct ReadCase {
     const char* Name;
     std::optional<Content> File; // nothing: no file
-    const char* Error = nullptr; // the message of the error expected, or nothing
+    std::string Error = {};      // the message of the error expected, or nothing
     const std::type_info* ErrorClass = nullptr;
 };
 
@@ -116,7 +117,7 @@ TEST_P(ReadListFileTest, ReadsTheLinesOrFailsChangingNothing)
 {
     const ReadCase& c = GetParam();
     TempDrive drive;
-    const std::string host = drive.HostPath("tolmar/ruvo.dat");
+    const std::string host = drive.HostPath(ListFileOnDrive());
     if (c.File)
         WriteBytes(host, c.File->Bytes);
     TStringList items;
@@ -130,11 +131,11 @@ TEST_P(ReadListFileTest, ReadsTheLinesOrFailsChangingNothing)
         error = raised.Message();
         errorClass = &typeid(raised);
     }
-    EXPECT_EQ(error, c.Error ? c.Error : "");
-    if (c.Error) {
+    EXPECT_EQ(error, c.Error);
+    if (!c.Error.empty()) {
         EXPECT_TRUE(errorClass && *errorClass == *c.ErrorClass) << (errorClass ? errorClass->name() : "none");
     }
-    EXPECT_EQ(Texts(items), c.Error ? Before : c.File->Items);
+    EXPECT_EQ(Texts(items), !c.Error.empty() ? Before : c.File->Items);
     if (read) {
         EXPECT_EQ(read->LeftSomethingOut, c.File->LeftOut);
         EXPECT_EQ(read->ReadAsUtf8, c.File->Utf8);
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                  &typeid(EStreamError)},
         ReadCase{"32767Lines", Repeated(32767, "", "\n")},
         ReadCase{"32768Lines", Repeated(32768, "", "\n"), "Unable to insert a line", &typeid(EOutOfResources)},
-        ReadCase{"MissingFile", std::nullopt, "Cannot open file c:\\tolmar\\ruvo.dat", &typeid(EFOpenError)}),
+        ReadCase{"MissingFile", std::nullopt, "Cannot open file " + std::string(ListFilePath), &typeid(EFOpenError)}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
 
 // Both sides of the rule for UTF-8: a file is read as UTF-8 when the whole of its data is, with
@@ -293,7 +294,7 @@ private:
 TEST(ListFile, FillsTheListWithRedrawingSuspendedOnce)
 {
     TempDrive drive;
-    WriteBytes(drive.HostPath("tolmar/ruvo.dat"), Lines(10000).Bytes);
+    WriteBytes(drive.HostPath(ListFileOnDrive()), Lines(10000).Bytes);
     RedrawSpy items;
     ReadListFile(items, ListFilePath);
     EXPECT_EQ(Texts(items), Lines(10000).Items);

@@ -1,5 +1,6 @@
 #include "app/ListFile.h"
 #include "platform/lists/TStringList.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 TEST(ListFile, EmptyListGivesAnEmptyFile)
 {
     TempDrive drive;
-    const std::string host = drive.HostPath("tolmar/ruvo.dat");
+    const std::string host = drive.HostPath(ListFileOnDrive());
     WriteBytes(host, "old\r\n");
     TStringList items;
     WriteListFile(items, ListFilePath);
@@ -37,7 +38,7 @@ TEST(ListFile, ReadWriteReadKeepsEveryTextByteAndWritesCrLfLines)
     }
     const std::string written = ListFileOf(texts);
 
-    const std::string host = drive.HostPath("tolmar/ruvo.dat");
+    const std::string host = drive.HostPath(ListFileOnDrive());
     WriteBytes(host, file);
     TStringList items;
     ReadListFile(items, ListFilePath);

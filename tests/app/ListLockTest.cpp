@@ -1,10 +1,11 @@
 // One list, one program: the lock a program takes on its list at start-up, and what it clears
-// away while holding it. The lock is the kernel's, on ".ruvo.dat.lock" beside the list.
+// away while holding it. The lock is the kernel's, on the lock file beside the list.
 
 #include "app/ListLock.h"
 
 #include "app/ListFile.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/WaitingChild.h"
 
@@ -22,11 +23,14 @@
 
 namespace {
 
-constexpr char OpenElsewhere[] = "c:\\tolmar\\ruvo.dat is already open in another phone list window.";
+const QString OpenElsewhere =
+    QString::fromStdString(std::string(ListFilePath) + " is already open in another phone list window.");
+const std::string NotLocked =
+    "phonelist: " + std::string(ListFilePath) + " is not locked against other phone list windows: ";
 
 class ListLock : public ProgramTest {
 public:
-    std::string LockFileHostPath() const { return FDrive.HostPath("tolmar/.ruvo.dat.lock"); }
+    std::string LockFileHostPath() const { return FDrive.HostPath(ListLockOnDrive()); }
 };
 
 // Runs work in a child process and returns its exit code, or -1 when it did not exit.
@@ -101,7 +105,8 @@ TEST_F(ListLock, OtherNamesOfOneListMeetTheSameLock)
     const QString link = elsewhere.filePath("drive-link");
     ASSERT_TRUE(QFile::link(QString::fromStdString(FDrive.HostPath("")), link));
     {
-        const ScopedDriveMapping other('C', link + "/tolmar/..");
+        std::filesystem::create_directory(FDrive.HostPath("sub"));
+        const ScopedDriveMapping other('C', link + "/sub/..");
         EXPECT_TRUE(TListLock().HeldElsewhere());
     }
 
@@ -109,12 +114,12 @@ TEST_F(ListLock, OtherNamesOfOneListMeetTheSameLock)
     // lock is held: the lock is the one beside the file the link leads to.
     TempDrive second;
     WriteBytes(second.HostPath("lists/real.dat"), ListFileOf({"Zed 1"}));
-    std::filesystem::create_directory(second.HostPath("tolmar"));
-    ASSERT_EQ(symlink("../lists/real.dat", second.HostPath("tolmar/ruvo.dat").c_str()), 0);
+    std::filesystem::create_directory(second.HostPath(ListFolderOnDrive()));
+    ASSERT_EQ(symlink("../lists/real.dat", second.HostPath(ListFileOnDrive()).c_str()), 0);
     TListLock onTheLink;
     ASSERT_TRUE(onTheLink.Held());
     EXPECT_TRUE(std::filesystem::is_regular_file(second.HostPath("lists/.real.dat.lock")));
-    EXPECT_FALSE(std::filesystem::exists(second.HostPath("tolmar/.ruvo.dat.lock")));
+    EXPECT_FALSE(std::filesystem::exists(second.HostPath(ListLockOnDrive())));
 }
 
 // A bind mount of the drive is one more way to the same file, and meets the same lock. In a child
@@ -208,7 +213,7 @@ TEST_F(ListLock, AnotherUsersReadLockIsNoWindow)
     WriteListFileBytes(ListFileOf({"Zed 1"}));
     ASSERT_EQ(chmod(ListFileHostPath().c_str(), 0644), 0);
     ASSERT_EQ(chmod(FDrive.HostPath("").c_str(), 0755), 0);
-    ASSERT_EQ(chmod(FDrive.HostPath("tolmar").c_str(), 0755), 0);
+    ASSERT_EQ(chmod(FDrive.HostPath(ListFolderOnDrive()).c_str(), 0755), 0);
     const std::string lockFile = LockFileHostPath();
     {
         const TListLock mine;
@@ -237,8 +242,7 @@ TEST_F(ListLock, AnotherUsersReadLockIsNoWindow)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(OpenListAlone(lock));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "phonelist: c:\\tolmar\\ruvo.dat is not locked against other phone list windows: cannot lock " +
-                  lockFile + ": another program (process " + std::to_string(reader.Pid()) +
+              NotLocked + "cannot lock " + lockFile + ": another program (process " + std::to_string(reader.Pid()) +
                   ") holds a read lock on it\n");
     EXPECT_TRUE(FBoxes.empty());
     struct stat theirs {};
@@ -257,18 +261,25 @@ TEST_F(ListLock, AnotherUsersReadLockIsNoWindow)
 // person made stays, and so do the lock file and the older backups.
 TEST_F(ListLock, StartingRemovesWhatInterruptedSavesLeftAndNothingElse)
 {
-    const std::vector<std::string> leftovers = {".ruvo.dat.~save-k3j4h5g6f7d8", ".ruvo.bak.~save-000000000000"};
-    const std::vector<std::string> kept = {"ruvo.dat", "ruvo.dat.backup", "ruvo.dat.Ab12Cd", "ruvo.bak",
-                                           "ruvo.b01", "ruvo.b09",        ".ruvo.dat.lock"};
+    const std::string list = NameOf(ListFilePath);
+    const std::vector<std::string> leftovers = {"." + list + ".~save-k3j4h5g6f7d8",
+                                                "." + NameOf(ListBackupPath()) + ".~save-000000000000"};
+    const std::vector<std::string> kept = {list,
+                                           list + ".backup",
+                                           list + ".Ab12Cd",
+                                           NameOf(ListBackupPath()),
+                                           NameOf(ListOlderBackupPath(1)),
+                                           NameOf(ListOlderBackupPath(ListOlderBackups)),
+                                           std::filesystem::path(ListLockOnDrive()).filename().string()};
     for (const std::string& name : leftovers)
-        WriteBytes(FDrive.HostPath("tolmar/" + name), "left by a save");
+        WriteBytes(FDrive.HostPath(ListFolderOnDrive() + "/" + name), "left by a save");
     for (const std::string& name : kept)
-        WriteBytes(FDrive.HostPath("tolmar/" + name), "made by a person");
+        WriteBytes(FDrive.HostPath(ListFolderOnDrive() + "/" + name), "made by a person");
 
     TListLock lock;
     ASSERT_TRUE(OpenListAlone(lock));
     std::vector<std::string> after;
-    for (const auto& entry : std::filesystem::directory_iterator(FDrive.HostPath("tolmar")))
+    for (const auto& entry : std::filesystem::directory_iterator(FDrive.HostPath(ListFolderOnDrive())))
         after.push_back(entry.path().filename().string());
     std::sort(after.begin(), after.end());
     std::vector<std::string> expected = kept;
@@ -281,7 +292,8 @@ TEST_F(ListLock, StartingRemovesWhatInterruptedSavesLeftAndNothingElse)
 // nothing: another program may be saving the list at that very moment.
 TEST_F(ListLock, WithoutALockTheProgramSaysWhyRunsOnAndRemovesNothing)
 {
-    const std::string leftover = FDrive.HostPath("tolmar/.ruvo.dat.~save-k3j4h5g6f7d8");
+    const std::string leftover =
+        FDrive.HostPath(ListFolderOnDrive() + "/." + NameOf(ListFilePath) + ".~save-k3j4h5g6f7d8");
     WriteBytes(leftover, "perhaps being saved");
     std::filesystem::create_directory(LockFileHostPath());
     TListLock lock;
@@ -291,12 +303,11 @@ TEST_F(ListLock, WithoutALockTheProgramSaysWhyRunsOnAndRemovesNothing)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(OpenListAlone(lock));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "phonelist: c:\\tolmar\\ruvo.dat is not locked against other phone list windows: cannot open " +
-                  LockFileHostPath() + ": Is a directory\n");
+              NotLocked + "cannot open " + LockFileHostPath() + ": Is a directory\n");
     EXPECT_TRUE(FBoxes.empty());
     EXPECT_EQ(ReadBytes(leftover), "perhaps being saved");
 
-    std::filesystem::remove_all(FDrive.HostPath("tolmar"));
+    std::filesystem::remove_all(FDrive.HostPath(ListFolderOnDrive()));
     EXPECT_EQ(TListLock().WhyUnlocked(), "cannot open " + LockFileHostPath() + ": No such file or directory");
 }
 

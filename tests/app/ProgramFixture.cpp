@@ -1,6 +1,7 @@
 #include "tests/app/ProgramFixture.h"
 
 #include "app/StartUp.h"
+#include "tests/support/ListFilePaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,7 +27,7 @@ void TypeCharacters(QWidget* widget, const QString& text)
 
 ProgramTest::ProgramTest()
 {
-    QDir().mkpath(QString::fromStdString(FDrive.HostPath("tolmar")));
+    QDir().mkpath(QString::fromStdString(FDrive.HostPath(ListFolderOnDrive())));
     // The caption the error box has in the installed program, whose executable is phonelist.
     FApplication.SetTitle(TitleFromExeName("phonelist"));
     FApplication.SetMessageBoxHook([this](const TMessageBoxRequest& box) {
@@ -59,7 +60,7 @@ void ProgramTest::Start()
 
 std::string ProgramTest::ListFileHostPath() const
 {
-    return FDrive.HostPath("tolmar/ruvo.dat");
+    return FDrive.HostPath(ListFileOnDrive());
 }
 
 std::optional<std::string> ProgramTest::ListFileBytes() const

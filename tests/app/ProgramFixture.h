@@ -1,6 +1,6 @@
 #pragma once
 // The phone list program, started as main starts it (the real TForm1 from its stored form
-// description), on a drive C: of its own: a temporary directory with the tolmar folder that an
+// description), on a drive C: of its own: a temporary directory with the list's folder that an
 // installer prepares. Its window is shown offscreen and used through QTest as a person would;
 // the message boxes it shows are recorded and answered instead of put on the screen.
 

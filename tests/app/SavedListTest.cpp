@@ -2,7 +2,9 @@
 // file the program failed to read is never replaced without a copy, and a change that is only on
 // screen is not dropped in silence when the window closes.
 
+#include "app/ListFile.h"
 #include "tests/app/ProgramFixture.h"
+#include "tests/support/ListFilePaths.h"
 
 #include <QTemporaryDir>
 
@@ -14,14 +16,15 @@
 
 namespace {
 
-constexpr char KeptBox[] = "The list that could not be read is kept as c:\\tolmar\\ruvo.bak.";
-constexpr char CloseQuestion[] = "The last change could not be saved to c:\\tolmar\\ruvo.dat. Close anyway?";
-constexpr char CannotCreate[] = "Cannot create file c:\\tolmar\\ruvo.dat.";
+const QString KeptBox = QString::fromStdString("The list that could not be read is kept as " + ListBackupPath() + ".");
+const QString CloseQuestion =
+    QString::fromStdString("The last change could not be saved to " + std::string(ListFilePath) + ". Close anyway?");
+const QString CannotCreate = QString::fromStdString("Cannot create file " + std::string(ListFilePath) + ".");
 const std::string Unreadable = std::string(5000, 'x') + "\r\nafter the long line\r\n";
 
 class SavedList : public ProgramTest {
 public:
-    std::optional<std::string> BackupBytes() const { return ReadBytes(FDrive.HostPath("tolmar/ruvo.bak")); }
+    std::optional<std::string> BackupBytes() const { return ReadBytes(FDrive.HostPath(ListBackupOnDrive())); }
 
     void Add(const QString& entry)
     {
@@ -52,7 +55,7 @@ class FailedLoad : public SavedList, public testing::WithParamInterface<UnreadLi
 TEST_P(FailedLoad, TheNextSaveKeepsTheFileFirstAndSaysSoOnce)
 {
     const UnreadList& unread = GetParam();
-    WriteBytes(FDrive.HostPath("tolmar/ruvo.bak"), "an older backup");
+    WriteBytes(FDrive.HostPath(ListBackupOnDrive()), "an older backup");
     std::vector<std::string> shown;
     if (unread.ByLoadList) {
         WriteListFileBytes(ListFileOf({"Zed 1"}));
@@ -110,13 +113,15 @@ TEST_F(SavedList, WhenTheCopyCannotBeMadeTheListFileStays)
 {
     WriteListFileBytes(Unreadable);
     Start();
-    std::filesystem::create_directory(FDrive.HostPath("tolmar/ruvo.bak"));
+    std::filesystem::create_directory(FDrive.HostPath(ListBackupOnDrive()));
     Add("Anna 1");
-    EXPECT_EQ(BoxTexts(), (std::vector<QString>{"Line too long.", "Cannot create file c:\\tolmar\\ruvo.bak."}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<QString>{"Line too long.",
+                                    QString::fromStdString("Cannot create file " + ListBackupPath() + ".")}));
     EXPECT_EQ(ListFileBytes(), Unreadable);
     EXPECT_EQ(Entries(), std::vector<std::string>{"Anna 1"}) << "the list shows the change";
 
-    std::filesystem::remove(FDrive.HostPath("tolmar/ruvo.bak"));
+    std::filesystem::remove(FDrive.HostPath(ListBackupOnDrive()));
     Add("Bernd 2");
     EXPECT_EQ(BoxTexts().back(), KeptBox);
     EXPECT_EQ(BackupBytes(), Unreadable);
@@ -128,7 +133,7 @@ TEST_F(SavedList, WhenTheCopyCannotBeMadeTheListFileStays)
 TEST_F(SavedList, AfterAFailedSaveClosingAsksFirst)
 {
     Start();
-    std::filesystem::remove_all(FDrive.HostPath("tolmar"));
+    std::filesystem::remove_all(FDrive.HostPath(ListFolderOnDrive()));
     Add("Anna 1");
     ASSERT_EQ(BoxTexts(), std::vector<QString>{CannotCreate});
 
@@ -141,7 +146,7 @@ TEST_F(SavedList, AfterAFailedSaveClosingAsksFirst)
     EXPECT_EQ(question.DefaultButton, QMessageBox::No);
     EXPECT_TRUE(FForm->Handle()->isVisible()) << "No keeps the window";
 
-    std::filesystem::create_directory(FDrive.HostPath("tolmar"));
+    std::filesystem::create_directory(FDrive.HostPath(ListFolderOnDrive()));
     Click(FForm->Button3);
     EXPECT_EQ(ListFileBytes(), ListFileOf({"Anna 1", "Anna 1"}));
     FForm->Close();
@@ -152,7 +157,7 @@ TEST_F(SavedList, AfterAFailedSaveClosingAsksFirst)
 TEST_F(SavedList, YesClosesAndALoadAfterTheFailedSaveAsksNothing)
 {
     Start();
-    std::filesystem::remove_all(FDrive.HostPath("tolmar"));
+    std::filesystem::remove_all(FDrive.HostPath(ListFolderOnDrive()));
     Add("Anna 1");
     FAnswers = {QMessageBox::Yes};
     FForm->Close();
@@ -170,10 +175,12 @@ TEST_F(SavedList, YesClosesAndALoadAfterTheFailedSaveAsksNothing)
 
 namespace {
 
-constexpr char ChangedOutsideBox[] =
-    "c:\\tolmar\\ruvo.dat was changed outside the phone list; that version is kept as c:\\tolmar\\ruvo.bak.";
-constexpr char LeftOutBox[] =
-    "c:\\tolmar\\ruvo.dat held more than the list could show; the file as it was is kept as c:\\tolmar\\ruvo.bak.";
+const QString ChangedOutsideBox =
+    QString::fromStdString(std::string(ListFilePath) + " was changed outside the phone list; that version is kept as " +
+                           ListBackupPath() + ".");
+const QString LeftOutBox = QString::fromStdString(
+    std::string(ListFilePath) + " held more than the list could show; the file as it was is kept as " +
+    ListBackupPath() + ".");
 
 struct OutsideChange {
     const char* Name;
@@ -268,7 +275,7 @@ TEST_F(SavedList, TheBackupBoxComesAfterTheSaveAndAChangeWhileItIsUpIsKeptNext)
     Add("gamma");
     EXPECT_EQ(BoxTexts(), (std::vector<QString>{ChangedOutsideBox, ChangedOutsideBox}));
     EXPECT_EQ(BackupBytes(), ListFileOf({"alpha", "beta", "while the box is up"}));
-    EXPECT_EQ(ReadBytes(FDrive.HostPath("tolmar/ruvo.b01")), ListFileOf({"alpha", "outside"}));
+    EXPECT_EQ(ReadBytes(FDrive.HostPath(ListOlderBackupOnDrive(1))), ListFileOf({"alpha", "outside"}));
     EXPECT_EQ(ListFileBytes(), ListFileOf({"alpha", "beta", "gamma"}));
 }
 
@@ -282,7 +289,7 @@ TEST_F(SavedList, AFailedLoadAndAnOutsideChangeKeepOneBackup)
     Add("Anna 1");
     EXPECT_EQ(BoxTexts(), (std::vector<QString>{"Line too long.", KeptBox}));
     EXPECT_EQ(BackupBytes(), Unreadable + "more\r\n");
-    EXPECT_FALSE(ReadBytes(FDrive.HostPath("tolmar/ruvo.b01")));
+    EXPECT_FALSE(ReadBytes(FDrive.HostPath(ListOlderBackupOnDrive(1))));
 }
 
 namespace {
@@ -356,8 +363,10 @@ TEST_F(SavedList, AfterALoadInUtf8TheNextAddKeepsTheFileFirst)
 
     Add("Bernd 2");
     ASSERT_EQ(BoxTexts(),
-              std::vector<QString>{"c:\\tolmar\\ruvo.dat was in UTF-8; it is saved in Windows-1252 from now "
-                                   "on, and the file as it was is kept as c:\\tolmar\\ruvo.bak."});
+              std::vector<QString>{QString::fromStdString(std::string(ListFilePath) +
+                                                          " was in UTF-8; it is saved in Windows-1252 from now "
+                                                          "on, and the file as it was is kept as " +
+                                                          ListBackupPath() + ".")});
     EXPECT_EQ(FBoxes.back().Icon, QMessageBox::Information);
     EXPECT_EQ(FBoxes.back().Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(BackupBytes(), utf8);
@@ -370,30 +379,30 @@ TEST_F(SavedList, AfterALoadInUtf8TheNextAddKeepsTheFileFirst)
     EXPECT_EQ(ListFileBytes(), ListFileOf({"Zo\xEB 4", "Anna 1", "Bernd 2", "Carla 3"}));
 }
 
-// A ruvo.bak that is a symbolic link is moved on as a link, and the file it leads to, outside
+// A backup that is a symbolic link is moved on as a link, and the file it leads to, outside
 // the drive, is never written; the new backup is a file of its own.
 TEST_F(SavedList, ABackupThatIsALinkIsNeverFollowed)
 {
     QTemporaryDir outside;
     const std::string target = QFile::encodeName(outside.filePath("precious")).toStdString();
     WriteBytes(target, "not a list");
-    ASSERT_EQ(symlink(target.c_str(), FDrive.HostPath("tolmar/ruvo.bak").c_str()), 0);
+    ASSERT_EQ(symlink(target.c_str(), FDrive.HostPath(ListBackupOnDrive()).c_str()), 0);
     WriteListFileBytes(Unreadable);
     Start();
     Add("Anna 1");
     EXPECT_EQ(BoxTexts().back(), KeptBox);
     EXPECT_EQ(ReadBytes(target), "not a list");
-    EXPECT_FALSE(std::filesystem::is_symlink(FDrive.HostPath("tolmar/ruvo.bak")));
+    EXPECT_FALSE(std::filesystem::is_symlink(FDrive.HostPath(ListBackupOnDrive())));
     EXPECT_EQ(BackupBytes(), Unreadable);
-    EXPECT_EQ(std::filesystem::read_symlink(FDrive.HostPath("tolmar/ruvo.b01")), target);
+    EXPECT_EQ(std::filesystem::read_symlink(FDrive.HostPath(ListOlderBackupOnDrive(1))), target);
 }
 
-// Each new backup moves the ones before it on by one name, ruvo.bak to ruvo.b01 and so on to
-// ruvo.b09; the nine latest older ones are kept, byte for byte.
+// Each new backup moves the ones before it on by one name, the latest to the first older one and
+// so on to the ninth; the nine latest older ones are kept, byte for byte.
 TEST_F(SavedList, ABackupMovesTheOlderOnesOnAndNineAreKept)
 {
     Start();
-    const auto older = [this](int n) { return ReadBytes(FDrive.HostPath("tolmar/ruvo.b0" + std::to_string(n))); };
+    const auto older = [this](int n) { return ReadBytes(FDrive.HostPath(ListOlderBackupOnDrive(n))); };
     std::vector<std::string> outside;
     for (int round = 0; round < 11; ++round) {
         outside.push_back(ListFileOf({"outside " + std::to_string(round)}));
@@ -401,12 +410,12 @@ TEST_F(SavedList, ABackupMovesTheOlderOnesOnAndNineAreKept)
         Add("Anna " + QString::number(round));
         ASSERT_EQ(BackupBytes(), outside.back());
         if (round == 1) {
-            EXPECT_EQ(older(1), outside[0]) << "the older backup is ruvo.b01";
+            EXPECT_EQ(older(1), outside[0]) << "the older backup is the first older one";
         }
     }
     for (int n = 1; n <= 9; ++n)
-        EXPECT_EQ(older(n), outside[10 - n]) << "ruvo.b0" << n;
-    EXPECT_FALSE(ReadBytes(FDrive.HostPath("tolmar/ruvo.b10")));
+        EXPECT_EQ(older(n), outside[10 - n]) << ListOlderBackupPath(n);
+    EXPECT_FALSE(ReadBytes(FDrive.HostPath(ListOlderBackupOnDrive(10))));
     EXPECT_EQ(FBoxes.size(), 11u);
 }
 
@@ -423,7 +432,7 @@ TEST_F(SavedList, TheBackupHasTheListsModeOwnerAndGroup)
     Start();
     Add("Anna 1");
     struct stat backup {};
-    ASSERT_EQ(lstat(FDrive.HostPath("tolmar/ruvo.bak").c_str(), &backup), 0);
+    ASSERT_EQ(lstat(FDrive.HostPath(ListBackupOnDrive()).c_str(), &backup), 0);
     EXPECT_TRUE(S_ISREG(backup.st_mode));
     EXPECT_EQ(backup.st_mode & 07777, 0640u);
     if (!root)

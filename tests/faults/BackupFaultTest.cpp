@@ -10,6 +10,7 @@
 #include "platform/lists/TStringList.h"
 #include "tests/faults/FaultSeam.h"
 #include "tests/faults/FaultSupport.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -30,22 +31,14 @@
 
 namespace {
 
-// A DOS path on drive C: as the snapshot of the drive names it.
-std::string InSnapshot(const std::string& dosPath)
-{
-    std::string relative = dosPath.substr(3);
-    std::replace(relative.begin(), relative.end(), '\\', '/');
-    return relative;
-}
+const std::string ListName = OnDriveC(ListFilePath);
 
-const std::string ListName = InSnapshot(ListFilePath);
-
-// The backups' names in the snapshot, newest first: ruvo.bak, ruvo.b01 ... ruvo.b09.
+// The backups' names in the snapshot, newest first: the latest, then the older ones in turn.
 std::vector<std::string> ChainNames()
 {
-    std::vector<std::string> names{InSnapshot(ListBackupPath)};
+    std::vector<std::string> names{OnDriveC(ListBackupPath())};
     for (int n = 1; n <= ListOlderBackups; ++n)
-        names.push_back(InSnapshot(ListOlderBackupPath(n)));
+        names.push_back(OnDriveC(ListOlderBackupPath(n)));
     return names;
 }
 
@@ -84,7 +77,7 @@ std::string CannotCreate(const std::string& dosPath)
 std::string StartAndSave(int saves)
 {
     RemoveInterruptedSaves(ListFilePath);
-    RemoveInterruptedSaves(ListBackupPath, TSaveLinks::Replace);
+    RemoveInterruptedSaves(ListBackupPath(), TSaveLinks::Replace);
     TSavedList list;
     TStringList items;
     Outcome([&] {
@@ -137,7 +130,7 @@ TEST_P(FailedBackupTest, MovesAndDeletesNothingHoweverOftenItIsTried)
         ASSERT_EQ(chown(drive.HostPath(ListName).c_str(), ListOwner, ListGroup), 0) << "this needs root";
         ASSERT_EQ(chmod(drive.HostPath(ListName).c_str(), 0622), 0);
         ASSERT_EQ(chmod(top.c_str(), 0755), 0);
-        ASSERT_EQ(chmod(drive.HostPath("tolmar").c_str(), 0777), 0);
+        ASSERT_EQ(chmod(drive.HostPath(ListFolderOnDrive()).c_str(), 0777), 0);
         break;
     case BackupFault::DiskFull:
         // Room for the new list file, one page, and one page of the copy of the list.
@@ -155,7 +148,7 @@ TEST_P(FailedBackupTest, MovesAndDeletesNothingHoweverOftenItIsTried)
             return std::string("cannot change the user");
         return StartAndSave(3);
     });
-    const std::string failed = CannotCreate(ListBackupPath);
+    const std::string failed = CannotCreate(ListBackupPath());
     EXPECT_EQ(end.Report, failed + "; " + failed + "; " + failed);
     EXPECT_EQ(Snapshot(top), before);
 }
@@ -169,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Backups, FailedBackupTest,
 namespace {
 
 // The how-manieth rename of the save is cut short, and how: an I/O error, or a kill (0). With a
-// full chain the backup's renames are the nine moves, from ruvo.b08 to ruvo.b09 on, and then the
+// full chain the backup's renames are the nine moves, from the eighth older one to the ninth on, and then the
 // new backup's own.
 class CutRotationTest : public testing::TestWithParam<std::tuple<int, int>> {};
 
@@ -193,7 +186,7 @@ TEST_P(CutRotationTest, LosesNoBackupAndTheNextSaveFinishesTheRotation)
     if (error == 0)
         EXPECT_EQ(end.Signal, SIGKILL);
     else
-        EXPECT_EQ(end.Report, CannotCreate(ListBackupPath));
+        EXPECT_EQ(end.Report, CannotCreate(ListBackupPath()));
 
     const Tree after = Snapshot(top);
     EXPECT_EQ(after.at(ListName), ListWithAZero);
@@ -205,9 +198,9 @@ TEST_P(CutRotationTest, LosesNoBackupAndTheNextSaveFinishesTheRotation)
                         [&](const std::string& name) { return after.contains(name) && after.at(name) == kept; }))
             << "the backup in " << chain[n] << " is gone";
     }
-    const std::regex temporary("tolmar/\\.ruvo\\.(dat|bak)\\.~save-[0-9a-z]{12}");
+    const std::regex temporary(SaveLeftoverPattern(ListFilePath) + "|" + SaveLeftoverPattern(ListBackupPath()));
     for (const auto& [name, bytes] : after) {
-        const bool known = name == "tolmar" || name == ListName || std::ranges::count(chain, name) > 0;
+        const bool known = name == ListFolderOnDrive() || name == ListName || std::ranges::count(chain, name) > 0;
         EXPECT_TRUE(known || (error == 0 && std::regex_match(name, temporary))) << name << " is left";
     }
 
@@ -296,9 +289,9 @@ TEST_P(ChangeDuringSaveTest, KeepsEveryVersionOnDisk)
     });
 
     const std::string kept =
-        "kept " + std::to_string(static_cast<int>(TKeptBecause::ChangedOutside)) + " as " + ListBackupPath + "; ";
+        "kept " + std::to_string(static_cast<int>(TKeptBecause::ChangedOutside)) + " as " + ListBackupPath() + "; ";
     EXPECT_EQ(end.Report, kept + (change.Saved ? "saved" : CannotCreate(ListFilePath) + "; unsaved"));
-    Tree expected{{"tolmar", "<dir>"}, {ListName, ListFileOf({"alpha", "beta", "delta"})}};
+    Tree expected{{ListFolderOnDrive(), "<dir>"}, {ListName, ListFileOf({"alpha", "beta", "delta"})}};
     for (const auto& [name, version] : change.Versions)
         expected[name] = Version(version);
     EXPECT_EQ(Snapshot(top), expected);
@@ -308,24 +301,26 @@ INSTANTIATE_TEST_SUITE_P(
     Saves, ChangeDuringSaveTest,
     testing::Values(
         // The first sync is the new list file's, once it is written.
-        ChangeDuringSave{"AfterTheNewFileIsWritten", false, SeamCall::Fsync, {1}, true, {{"tolmar/ruvo.bak", 1}}},
+        ChangeDuringSave{"AfterTheNewFileIsWritten", false, SeamCall::Fsync, {1}, true, {{ListBackupOnDrive(), 1}}},
         // The first rename gives the backup of the first change its name.
         ChangeDuringSave{"WhileTheBackupIsMade",
                          true,
                          SeamCall::Rename,
                          {1},
                          true,
-                         {{"tolmar/ruvo.bak", 2}, {"tolmar/ruvo.b01", 1}}},
+                         {{ListBackupOnDrive(), 2}, {ListOlderBackupOnDrive(1), 1}}},
         // At each rename: the three rounds keep versions 1, 2 and 4, each as it was at the round's
         // copy; the versions made at a round's renames are in the next round's copy, and the
         // last, 7, stays in the list file.
-        ChangeDuringSave{
-            "AtEveryRename",
-            true,
-            SeamCall::Rename,
-            {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-            false,
-            {{"tolmar/ruvo.dat", 7}, {"tolmar/ruvo.bak", 4}, {"tolmar/ruvo.b01", 2}, {"tolmar/ruvo.b02", 1}}}),
+        ChangeDuringSave{"AtEveryRename",
+                         true,
+                         SeamCall::Rename,
+                         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                         false,
+                         {{ListFileOnDrive(), 7},
+                          {ListBackupOnDrive(), 4},
+                          {ListOlderBackupOnDrive(1), 2},
+                          {ListOlderBackupOnDrive(2), 1}}}),
     [](const testing::TestParamInfo<ChangeDuringSave>& info) { return std::string(info.param.Name); });
 
 // The newest backup may be a symbolic link moved to the temporary name: it takes its place as a
@@ -338,10 +333,10 @@ TEST(Backups, TheNewestBackupTakesItsPlaceAsItIsAndAGapInTheChainDropsNone)
     MakeListAndFullChain(drive);
     const std::vector<std::string> chain = ChainNames();
     std::filesystem::remove(drive.HostPath(chain[2]));
-    const std::string temporary = std::string(ListFolderPath) + "\\.ruvo.bak.~save-0123456789ab";
-    ASSERT_EQ(symlink("elsewhere", drive.HostPath(InSnapshot(temporary)).c_str()), 0) << std::strerror(errno);
+    const std::string temporary = ListFolderPath() + "\\." + NameOf(ListBackupPath()) + ".~save-0123456789ab";
+    ASSERT_EQ(symlink("elsewhere", drive.HostPath(OnDriveC(temporary)).c_str()), 0) << std::strerror(errno);
     Tree expected = Snapshot(top);
-    expected.erase(InSnapshot(temporary));
+    expected.erase(OnDriveC(temporary));
     expected[chain[2]] = expected[chain[1]];
     expected[chain[1]] = expected[chain[0]];
     expected[chain[0]] = "<link to elsewhere>";

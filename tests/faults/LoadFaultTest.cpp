@@ -7,6 +7,7 @@
 #include "platform/lists/TStringList.h"
 #include "tests/faults/FaultSeam.h"
 #include "tests/faults/FaultSupport.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ std::string Joined(const TStrings& items)
 }
 
 const std::string ReadError = std::string(typeid(EReadError).name()) + ": Stream read error";
-const std::string OpenError = std::string(typeid(EFOpenError).name()) + ": Cannot open file c:\\tolmar\\ruvo.dat";
+const std::string OpenError = std::string(typeid(EFOpenError).name()) + ": Cannot open file " + ListFilePath;
 
 class LoadFaultTest : public testing::TestWithParam<LoadFault> {};
 
@@ -70,11 +71,11 @@ TEST_P(LoadFaultTest, FailsClearlyChangingNeitherListNorFile)
 {
     const LoadFault& fault = GetParam();
     TempDrive drive;
-    std::filesystem::create_directory(drive.HostPath("tolmar"));
-    fault.Prepare(drive.HostPath("tolmar/ruvo.dat"));
+    std::filesystem::create_directory(drive.HostPath(ListFolderOnDrive()));
+    fault.Prepare(drive.HostPath(ListFileOnDrive()));
     const Tree before = Snapshot(drive.HostPath(""));
 
-    const ChildEnd end = RunInChild(drive.HostPath("tolmar"), [&] {
+    const ChildEnd end = RunInChild(drive.HostPath(ListFolderOnDrive()), [&] {
         if (fault.Fault)
             ArmFault(*fault.Fault);
         TStringList items;
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadFault{"SymlinkToAList",
                               [](const std::string& file) {
                                   SaveTheList(file + ".real");
-                                  ASSERT_EQ(symlink("ruvo.dat.real", file.c_str()), 0);
+                                  ASSERT_EQ(symlink((NameOf(ListFilePath) + ".real").c_str(), file.c_str()), 0);
                               },
                               std::nullopt, "loaded", SavedTexts()}),
     [](const testing::TestParamInfo<LoadFault>& info) { return std::string(info.param.Name); });

@@ -9,6 +9,7 @@
 #include "platform/lists/TStringList.h"
 #include "tests/faults/FaultSeam.h"
 #include "tests/faults/FaultSupport.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/TempDrive.h"
 
@@ -55,7 +56,7 @@ struct SaveFault {
     std::function<void()> InChild = [] {};             // the fault, set in the child before it saves
     Ends End = Ends::Saved;
     const std::type_info* Error = nullptr;  // with Ends::Failed
-    const char* NewFileAt = nullptr;        // where the new file is in the end, when it is
+    std::string NewFileAt = {};             // where the new file is in the end, when it is
     bool NewFileUnderTemporaryName = false; // left by a kill between naming it and renaming
 };
 
@@ -81,23 +82,23 @@ std::string Save(const std::vector<std::string>& texts)
 void LinkToAList(const std::string& top)
 {
     WriteBytes(top + "lists/real.dat", OldBytes);
-    std::filesystem::create_directory(top + "tolmar");
-    ASSERT_EQ(symlink("../lists/real.dat", (top + "tolmar/ruvo.dat").c_str()), 0) << std::strerror(errno);
+    std::filesystem::create_directory(top + ListFolderOnDrive());
+    ASSERT_EQ(symlink("../lists/real.dat", (top + ListFileOnDrive()).c_str()), 0) << std::strerror(errno);
 }
 
 // The list file is a symbolic link to a device node, made on the test's own tmpfs with a device
 // number no driver of this machine has, so that nothing would happen even if it were opened.
 void LinkToADeviceNode(const std::string& top)
 {
-    std::filesystem::create_directory(top + "tolmar");
+    std::filesystem::create_directory(top + ListFolderOnDrive());
     ASSERT_EQ(mknod((top + "node").c_str(), S_IFCHR | 0600, makedev(60, 0)), 0) << std::strerror(errno);
-    ASSERT_EQ(symlink("../node", (top + "tolmar/ruvo.dat").c_str()), 0) << std::strerror(errno);
+    ASSERT_EQ(symlink("../node", (top + ListFileOnDrive()).c_str()), 0) << std::strerror(errno);
 }
 
 void MakeAFifo(const std::string& top)
 {
-    std::filesystem::create_directory(top + "tolmar");
-    ASSERT_EQ(mkfifo((top + "tolmar/ruvo.dat").c_str(), 0600), 0) << std::strerror(errno);
+    std::filesystem::create_directory(top + ListFolderOnDrive());
+    ASSERT_EQ(mkfifo((top + ListFileOnDrive()).c_str(), 0600), 0) << std::strerror(errno);
 }
 
 class SaveFaultTest : public testing::TestWithParam<SaveFault> {};
@@ -118,7 +119,7 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
         if (!disk->Error().empty())
             GTEST_SKIP() << "cannot mount a small tmpfs here (" << disk->Error() << "); this needs root";
     }
-    const std::string file = drive.HostPath("tolmar/ruvo.dat");
+    const std::string file = drive.HostPath(ListFileOnDrive());
     if (fault.OldFile)
         WriteBytes(file, OldBytes);
     if (fault.Prepare)
@@ -132,7 +133,7 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
     }
     const std::vector<std::string> texts = NewTexts();
     Tree expected = Snapshot(top);
-    if (fault.NewFileAt)
+    if (!fault.NewFileAt.empty())
         expected[fault.NewFileAt] = ListFileOf(texts);
 
     const ChildEnd end = RunInChild(drive.HostPath(""), [&] {
@@ -148,7 +149,7 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
         const bool create = *fault.Error == typeid(EFCreateError);
         EXPECT_EQ(end.Report,
                   std::string(fault.Error->name()) + ": " +
-                      (create ? "Cannot create file c:\\tolmar\\ruvo.dat" : "Stream write error"));
+                      (create ? "Cannot create file " + std::string(ListFilePath) : "Stream write error"));
         break;
     }
     case Ends::Killed:
@@ -158,7 +159,7 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
     Tree after = Snapshot(top);
     if (fault.NewFileUnderTemporaryName) {
         const auto leftover = std::find_if(after.begin(), after.end(), [](const auto& entry) {
-            return std::regex_match(entry.first, std::regex("tolmar/\\.ruvo\\.dat\\.~save-[0-9a-z]{12}"));
+            return std::regex_match(entry.first, std::regex(SaveLeftoverPattern(ListFilePath)));
         });
         ASSERT_NE(leftover, after.end()) << "no new file under a temporary name";
         EXPECT_TRUE(ListFileOf(texts).starts_with(leftover->second))
@@ -173,11 +174,12 @@ TEST_P(SaveFaultTest, LeavesTheOldFileOrTheWholeNewOneAndNothingElse)
 INSTANTIATE_TEST_SUITE_P(
     ListFile, SaveFaultTest,
     testing::Values(
-        SaveFault{.Name = "NoFault", .NewFileAt = "tolmar/ruvo.dat"},
-        SaveFault{.Name = "NoOldFile",
-                  .OldFile = false,
-                  .Prepare = [](const std::string& top) { std::filesystem::create_directory(top + "tolmar"); },
-                  .NewFileAt = "tolmar/ruvo.dat"},
+        SaveFault{.Name = "NoFault", .NewFileAt = ListFileOnDrive()},
+        SaveFault{
+            .Name = "NoOldFile",
+            .OldFile = false,
+            .Prepare = [](const std::string& top) { std::filesystem::create_directory(top + ListFolderOnDrive()); },
+            .NewFileAt = ListFileOnDrive()},
         // The new file is made in the folder of the file the link leads to, which it replaces; the
         // link stays.
         SaveFault{.Name = "ThroughASymlink", .OldFile = false, .Prepare = LinkToAList, .NewFileAt = "lists/real.dat"},
@@ -195,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A file system without unnamed files: the new file is named from the start.
         SaveFault{.Name = "WithoutUnnamedFiles",
                   .InChild = Arm({SeamCall::Open, 1, EOPNOTSUPP}),
-                  .NewFileAt = "tolmar/ruvo.dat"},
+                  .NewFileAt = ListFileOnDrive()},
         SaveFault{.Name = "KilledDuringTheWriteWithoutUnnamedFiles",
                   .InChild =
                       [] {
@@ -238,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .InChild = Arm({SeamCall::Fsync, 2, EIO}),
                   .End = Ends::Failed,
                   .Error = &typeid(EWriteError),
-                  .NewFileAt = "tolmar/ruvo.dat"},
+                  .NewFileAt = ListFileOnDrive()},
         SaveFault{.Name = "EioOnRename",
                   .InChild = Arm({SeamCall::Rename, 1, EIO}),
                   .End = Ends::Failed,
@@ -303,13 +305,13 @@ TEST_P(OwnedSaveTest, KeepsTheOwnerAndGroupWhereTheSaverMay)
     if (geteuid() != 0)
         GTEST_SKIP() << "files of other owners need root";
     TempDrive drive;
-    const std::string file = drive.HostPath("tolmar/ruvo.dat");
+    const std::string file = drive.HostPath(ListFileOnDrive());
     WriteBytes(file, OldBytes);
     ASSERT_EQ(chown(file.c_str(), ListOwner, ListGroup), 0);
     ASSERT_EQ(chmod(file.c_str(), save.Mode), 0);
     // The other user may reach the folder and make files in it.
     ASSERT_EQ(chmod(drive.HostPath("").c_str(), 0755), 0);
-    ASSERT_EQ(chmod(drive.HostPath("tolmar").c_str(), 0777), 0);
+    ASSERT_EQ(chmod(drive.HostPath(ListFolderOnDrive()).c_str(), 0777), 0);
 
     const ChildEnd end = RunInChild(drive.HostPath(""), [&] {
         if (!save.ByRoot && !BecomeOtherUser(save.Groups))
@@ -324,7 +326,7 @@ TEST_P(OwnedSaveTest, KeepsTheOwnerAndGroupWhereTheSaverMay)
     });
     ASSERT_EQ(end.Report, save.Backup ? "kept" : "saved");
     struct stat made {};
-    ASSERT_EQ(stat(drive.HostPath(save.Backup ? "tolmar/ruvo.bak" : "tolmar/ruvo.dat").c_str(), &made), 0);
+    ASSERT_EQ(stat(drive.HostPath(save.Backup ? ListBackupOnDrive() : ListFileOnDrive()).c_str(), &made), 0);
     EXPECT_EQ(made.st_uid, save.Owner);
     EXPECT_EQ(made.st_gid, save.Group);
     EXPECT_EQ(made.st_mode & 07777, save.NewMode);
@@ -363,8 +365,8 @@ INSTANTIATE_TEST_SUITE_P(ListFile, OwnedSaveTest,
 TEST(ListFile, ANewBackupIsPrivateFromItsStartWithoutUnnamedFiles)
 {
     TempDrive drive;
-    WriteBytes(drive.HostPath("tolmar/ruvo.dat"), OldBytes);
-    ASSERT_EQ(chmod(drive.HostPath("tolmar/ruvo.dat").c_str(), 0640), 0);
+    WriteBytes(drive.HostPath(ListFileOnDrive()), OldBytes);
+    ASSERT_EQ(chmod(drive.HostPath(ListFileOnDrive()).c_str(), 0640), 0);
     const ChildEnd end = RunInChild(drive.HostPath(""), [] {
         // The backup's unnamed file is the first file created.
         ArmFault({SeamCall::Open, 2, EOPNOTSUPP});
@@ -372,18 +374,19 @@ TEST(ListFile, ANewBackupIsPrivateFromItsStartWithoutUnnamedFiles)
             KeepBackup();
             return std::string("kept");
         });
+        const std::regex leftover(SaveLeftoverPattern(ListBackupPath()));
         for (const SeamCreation& creation : WatchedCreations()) {
             const std::string name = creation.Path.substr(creation.Path.rfind('/') + 1);
-            report += " " +
-                (std::regex_match(name, std::regex("\\.ruvo\\.bak\\.~save-[0-9a-z]{12}")) ? "named" : name) + ":" +
+            report += " " + (std::regex_match(ListFolderOnDrive() + "/" + name, leftover) ? "named" : name) + ":" +
                 std::to_string(creation.Mode);
         }
         return report;
     });
-    EXPECT_EQ(end.Report, "kept tolmar:" + std::to_string(0600) + " named:" + std::to_string(0600))
+    EXPECT_EQ(end.Report,
+              "kept " + NameOf(ListFolderPath()) + ":" + std::to_string(0600) + " named:" + std::to_string(0600))
         << "the unnamed file refused, then a named one, both private";
     struct stat made {};
-    ASSERT_EQ(stat(drive.HostPath("tolmar/ruvo.bak").c_str(), &made), 0);
+    ASSERT_EQ(stat(drive.HostPath(ListBackupOnDrive()).c_str(), &made), 0);
     EXPECT_EQ(made.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadBytes(drive.HostPath("tolmar/ruvo.bak")), OldBytes);
+    EXPECT_EQ(ReadBytes(drive.HostPath(ListBackupOnDrive())), OldBytes);
 }

@@ -9,6 +9,7 @@
 #include "platform/lists/TStringList.h"
 #include "tests/faults/FaultSupport.h"
 #include "tests/support/ItemContents.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -66,18 +67,18 @@ bool Become(uid_t user)
     return setgroups(1, groups) == 0 && setresgid(user, user, user) == 0 && setresuid(user, user, user) == 0;
 }
 
-// The folders of the shared list: the drive's top open to all, tolmar the group's (root's,
-// group-writable, set-group-ID), the list the owner's with mode 0664, and the owner's home 0700
-// with a file of mode 0644 in it.
+// The folders of the shared list: the drive's top open to all, the list's folder the group's
+// (root's, group-writable, set-group-ID), the list the owner's with mode 0664, and the owner's
+// home 0700 with a file of mode 0644 in it.
 class SharedFolder {
 public:
     SharedFolder()
     {
         chmod(HostPath("").c_str(), 0755);
-        std::filesystem::create_directories(HostPath("tolmar"));
-        chown(HostPath("tolmar").c_str(), 0, ListGroup);
-        chmod(HostPath("tolmar").c_str(), 02775);
-        Own(HostPath("tolmar/ruvo.dat"), OldList, 0664);
+        std::filesystem::create_directories(HostPath(ListFolderOnDrive()));
+        chown(HostPath(ListFolderOnDrive()).c_str(), 0, ListGroup);
+        chmod(HostPath(ListFolderOnDrive()).c_str(), 02775);
+        Own(HostPath(ListFileOnDrive()), OldList, 0664);
         std::filesystem::create_directories(HostPath("home"));
         chown(HostPath("home").c_str(), ListOwner, ListOwner);
         chmod(HostPath("home").c_str(), 0700);
@@ -89,7 +90,7 @@ public:
     // shared folder (and whatever a link there leads to): "nothing", or the names that show it.
     std::string PrivateLinesTheMemberReads() const
     {
-        const std::string folder = HostPath("tolmar");
+        const std::string folder = HostPath(ListFolderOnDrive());
         return RunInChild(folder,
                           [&] {
                               return Become(OtherUser) ? PrivateLinesShownIn(folder)
@@ -112,10 +113,10 @@ private:
 // The member puts a link to the owner's private file in the list's place, as the member.
 void PlantLink(const SharedFolder& folder)
 {
-    const std::string list = folder.HostPath("tolmar/ruvo.dat");
+    const std::string list = folder.HostPath(ListFileOnDrive());
     const std::string target = folder.HostPath("home/private");
     const std::string report =
-        RunInChild(folder.HostPath("tolmar"), [&] {
+        RunInChild(folder.HostPath(ListFolderOnDrive()), [&] {
             if (!Become(OtherUser))
                 return std::string("cannot change the user");
             const std::string planted = list + ".planted";
@@ -250,7 +251,7 @@ TEST_P(LinkSwapTest, GivesTheOtherMemberNothingOfTheOwnersFiles)
     EXPECT_EQ(report.substr(0, stderrStart), said + " | ");
     // One line on standard error for each load that met the link, and none without.
     const std::string notRead = "phonelist: " + list + " is not read: the symbolic link " +
-        folder.HostPath("tolmar/ruvo.dat") + " belongs to user " + std::to_string(OtherUser) + ", ";
+        folder.HostPath(ListFileOnDrive()) + " belongs to user " + std::to_string(OtherUser) + ", ";
     const std::string errors = report.substr(stderrStart);
     if (swap.AtStart || swap.LoadAfter) {
         EXPECT_EQ(errors.substr(0, notRead.size()), notRead);
@@ -263,11 +264,11 @@ TEST_P(LinkSwapTest, GivesTheOtherMemberNothingOfTheOwnersFiles)
     EXPECT_EQ(ReadBytes(folder.HostPath("home/private")), Private);
     EXPECT_EQ(Names(folder.HostPath("home")), "private");
     char target[PATH_MAX] = {};
-    EXPECT_GT(readlink(folder.HostPath("tolmar/ruvo.bak").c_str(), target, sizeof target - 1), 0)
+    EXPECT_GT(readlink(folder.HostPath(ListBackupOnDrive()).c_str(), target, sizeof target - 1), 0)
         << "the link is the backup";
     EXPECT_EQ(target, folder.HostPath("home/private"));
     struct stat onDisk {};
-    ASSERT_EQ(lstat(folder.HostPath("tolmar/ruvo.dat").c_str(), &onDisk), 0);
+    ASSERT_EQ(lstat(folder.HostPath(ListFileOnDrive()).c_str(), &onDisk), 0);
     EXPECT_TRUE(S_ISREG(onDisk.st_mode));
     EXPECT_EQ(onDisk.st_uid, ListOwner);
     // With the list's mode and group as the program read it; one it never read is private.
@@ -278,8 +279,8 @@ TEST_P(LinkSwapTest, GivesTheOtherMemberNothingOfTheOwnersFiles)
         EXPECT_EQ(onDisk.st_mode & 07777, 0664u);
     }
     const std::string savedList = swap.AtStart ? ListFileOf({NewEntry}) : OldList + NewEntry + "\r\n";
-    EXPECT_EQ(ReadBytes(folder.HostPath("tolmar/ruvo.dat")), savedList);
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder.HostPath("tolmar/.ruvo.dat.lock")));
+    EXPECT_EQ(ReadBytes(folder.HostPath(ListFileOnDrive())), savedList);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.HostPath(ListLockOnDrive())));
     EXPECT_EQ(folder.PrivateLinesTheMemberReads(), "nothing");
 }
 
@@ -297,7 +298,7 @@ TEST(SharedFolder, TheOwnersOwnLinkIsFollowedAndItsBackupIsPrivate)
     if (geteuid() != 0)
         GTEST_SKIP() << "other users need root";
     const SharedFolder folder;
-    const std::string list = folder.HostPath("tolmar/ruvo.dat");
+    const std::string list = folder.HostPath(ListFileOnDrive());
     const std::string privateList = folder.HostPath("home/private");
     std::filesystem::remove(list);
     ASSERT_EQ(symlink(privateList.c_str(), list.c_str()), 0);
@@ -316,10 +317,10 @@ TEST(SharedFolder, TheOwnersOwnLinkIsFollowedAndItsBackupIsPrivate)
     EXPECT_EQ(ReadBytes(privateList), ListFileOf({PrivateLine, NewEntry}));
     EXPECT_TRUE(std::filesystem::is_symlink(list));
     struct stat backup {};
-    ASSERT_EQ(lstat(folder.HostPath("tolmar/ruvo.bak").c_str(), &backup), 0);
+    ASSERT_EQ(lstat(folder.HostPath(ListBackupOnDrive()).c_str(), &backup), 0);
     EXPECT_TRUE(S_ISREG(backup.st_mode));
     EXPECT_EQ(backup.st_uid, ListOwner);
     EXPECT_EQ(backup.st_mode & 07777, 0600u);
-    EXPECT_EQ(ReadBytes(folder.HostPath("tolmar/ruvo.bak")), Private + "appended outside\r\n");
+    EXPECT_EQ(ReadBytes(folder.HostPath(ListBackupOnDrive())), Private + "appended outside\r\n");
     EXPECT_EQ(folder.PrivateLinesTheMemberReads(), "nothing");
 }

@@ -1,6 +1,7 @@
 #include "app/ListFile.h"
 #include "platform/lists/TStringList.h"
 #include "tests/faults/FaultSeam.h"
+#include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,10 @@ TEST(ListFile, WritesPendingBytesOnceTheyReach3840)
     };
     for (const auto& c : cases) {
         TempDrive drive;
-        WriteBytes(drive.HostPath("tolmar/old"), "");
+        WriteBytes(drive.HostPath(ListFolderOnDrive() + "/old"), "");
         TStringList items;
         Fill(items, c.Texts);
-        WatchDirectory(drive.HostPath("tolmar"));
+        WatchDirectory(drive.HostPath(ListFolderOnDrive()));
         WriteListFile(items, ListFilePath);
         EXPECT_EQ(WatchedWriteSizes(), c.Writes) << c.Name;
         StopWatching();

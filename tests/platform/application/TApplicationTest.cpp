@@ -68,8 +68,8 @@ TEST(TApplication, AnErrorLeavingAHandlerShowsTheStandardErrorBox)
         QString Text;
     } cases[] = {
         {[] { throw EListError("List index out of bounds"); }, "List index out of bounds."},
-        {[] { throw EFCreateError("Cannot create file c:\\tolmar\\ruvo.dat"); },
-         "Cannot create file c:\\tolmar\\ruvo.dat."},
+        {[] { throw EFCreateError("Cannot create file c:\\data\\list.dat"); },
+         "Cannot create file c:\\data\\list.dat."},
         {[] { throw Exception("Caf\xE9 \x80"); }, QString::fromUtf8("Café €.")},
         {[] { throw std::runtime_error("out of memory"); }, "out of memory."},
         {[] { throw 42; }, "Unknown error."},
@@ -165,11 +165,11 @@ TEST(TApplication, PostedCodeRunsThroughTheDispatch)
     RecordingApplication application;
     TFixtureForm* form = nullptr;
     application.CreateForm(form);
-    application.Post([] { throw EFOpenError("Cannot open file c:\\tolmar\\ruvo.dat"); });
+    application.Post([] { throw EFOpenError("Cannot open file c:\\data\\list.dat"); });
     application.Post([&] { form->Close(); });
     EXPECT_EQ(application.Run(), 0);
     ASSERT_EQ(application.Boxes.size(), 1u);
-    EXPECT_EQ(application.Boxes.front().Text, "Cannot open file c:\\tolmar\\ruvo.dat.");
+    EXPECT_EQ(application.Boxes.front().Text, "Cannot open file c:\\data\\list.dat.");
 }
 
 namespace {

@@ -24,22 +24,22 @@ TEST(DosPath, MapsAbsolutePathsOnDriveCAndRefusesEverythingElse)
         std::string_view DosPath;
         std::optional<std::string> Host;
     } cases[] = {
-        {"c:\\tolmar\\ruvo.dat", "/drive-c/tolmar/ruvo.dat"},
-        {"C:\\TOLMAR\\Ruvo.Dat", "/drive-c/tolmar/ruvo.dat"},
-        {"c:/tolmar/ruvo.dat", "/drive-c/tolmar/ruvo.dat"},
-        {"c:\\a\\.\\b\\..\\ruvo.dat", "/drive-c/a/ruvo.dat"},
+        {"c:\\data\\list.dat", "/drive-c/data/list.dat"},
+        {"C:\\DATA\\List.Dat", "/drive-c/data/list.dat"},
+        {"c:/data/list.dat", "/drive-c/data/list.dat"},
+        {"c:\\a\\.\\b\\..\\list.dat", "/drive-c/a/list.dat"},
         {"c:\\\xC4RGER\\\xD6L.TXT", "/drive-c/\xC3\xA4rger/\xC3\xB6l.txt"}, // Windows-1252 to UTF-8
-        {"c:\\..\\ruvo.dat", std::nullopt},
-        {"c:\\a\\..\\..\\ruvo.dat", std::nullopt},
-        {"c:ruvo.dat", std::nullopt},
-        {"\\tolmar\\ruvo.dat", std::nullopt},
-        {"tolmar\\ruvo.dat", std::nullopt},
-        {"d:\\tolmar\\ruvo.dat", std::nullopt},
+        {"c:\\..\\list.dat", std::nullopt},
+        {"c:\\a\\..\\..\\list.dat", std::nullopt},
+        {"c:list.dat", std::nullopt},
+        {"\\data\\list.dat", std::nullopt},
+        {"data\\list.dat", std::nullopt},
+        {"d:\\data\\list.dat", std::nullopt},
         {"c:\\", std::nullopt},
-        {"c:\\tolmar\\", std::nullopt},
-        {"c:\\tolmar\\\\ruvo.dat", std::nullopt},
-        {"c:\\tol?mar\\ruvo.dat", std::nullopt},
-        {"c:\\tolmar\\ruvo\tdat", std::nullopt},
+        {"c:\\data\\", std::nullopt},
+        {"c:\\data\\\\list.dat", std::nullopt},
+        {"c:\\da?ta\\list.dat", std::nullopt},
+        {"c:\\data\\list\tdat", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& c : cases)

@@ -41,8 +41,8 @@ TEST(FileFault, TheLineSaysWhereAndWhyForEachSituation)
     ASSERT_EQ(lchown(drive.HostPath("shared/link").c_str(), 4323, 4323), 0) << std::strerror(errno);
     ASSERT_EQ(chown(drive.HostPath("shared").c_str(), 4321, 4321), 0) << std::strerror(errno);
     const Situation situations[] = {
-        {"missing folder", "none/ruvo.dat", ENOENT, "its folder does not exist"},
-        {"missing file", "list/ruvo.dat", ENOENT, "it does not exist"},
+        {"missing folder", "none/list.dat", ENOENT, "its folder does not exist"},
+        {"missing file", "list/list.dat", ENOENT, "it does not exist"},
         {"no permission", "list/file", EACCES, "you may not read it, or may not write its folder"},
         {"read-only system call", "list/file", EPERM, "you may not read it, or may not write its folder"},
         {"a folder, refused before any call", "list/folder", 0, "that is a folder, not a file"},
@@ -64,7 +64,7 @@ TEST(FileFault, TheLineSaysWhereAndWhyForEachSituation)
 TEST(FileFault, AHintGoesInParenthesesBeforeTheFullStop)
 {
     TempDrive drive;
-    const std::string path = drive.HostPath("none/ruvo.dat");
+    const std::string path = drive.HostPath("none/list.dat");
     EXPECT_EQ(FileFaultLine({path, ENOENT}, "mkdir makes it"),
               QStringLiteral("It is %1 on this computer: its folder does not exist (mkdir makes it).")
                   .arg(QString::fromStdString(path)));
@@ -85,9 +85,9 @@ TEST(FileFault, TheHomeFolderIsShownAsTilde)
 TEST(FileFault, AFaultIsOnlyForADosPathOnAMappedDrive)
 {
     TempDrive drive;
-    const std::optional<TFileFault> fault = FaultAt("c:\\list\\ruvo.dat", ENOENT);
+    const std::optional<TFileFault> fault = FaultAt("c:\\list\\list.dat", ENOENT);
     ASSERT_TRUE(fault);
-    EXPECT_EQ(fault->HostPath, drive.HostPath("list/ruvo.dat"));
+    EXPECT_EQ(fault->HostPath, drive.HostPath("list/list.dat"));
     EXPECT_EQ(fault->SystemError, ENOENT);
-    EXPECT_FALSE(FaultAt("q:\\list\\ruvo.dat", ENOENT));
+    EXPECT_FALSE(FaultAt("q:\\list\\list.dat", ENOENT));
 }

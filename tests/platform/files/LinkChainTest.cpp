@@ -153,21 +153,21 @@ TEST(LinkChain, TheFileStreamsNeverGoThroughARefusedLink)
         GTEST_SKIP() << "links of other owners need root";
     TempDrive drive;
     WriteBytes(drive.HostPath("private/secret"), "secret");
-    std::filesystem::create_directory(drive.HostPath("tolmar"));
-    MakeLink(drive.HostPath("tolmar/ruvo.dat"), "../private/secret", Other);
+    std::filesystem::create_directory(drive.HostPath("data"));
+    MakeLink(drive.HostPath("data/list.dat"), "../private/secret", Other);
 
-    const std::string list = "c:\\tolmar\\ruvo.dat";
+    const std::string list = "c:\\data\\list.dat";
     EXPECT_EQ(FileKind(list), TFileKind::Refused);
     EXPECT_THROW_MSG(TFileStream stream(list), EFOpenError, "Cannot open file " + list);
     EXPECT_THROW_MSG(TSaveFileStream stream(list), EFCreateError, "Cannot create file " + list);
-    EXPECT_THROW_MSG(CopyFile(list, "c:\\tolmar\\ruvo.bak"), EFCreateError, "Cannot create file c:\\tolmar\\ruvo.bak");
+    EXPECT_THROW_MSG(CopyFile(list, "c:\\data\\list.bak"), EFCreateError, "Cannot create file c:\\data\\list.bak");
     EXPECT_EQ(SavedHostPath(list), std::nullopt);
     EXPECT_EQ(ReadBytes(drive.HostPath("private/secret")), "secret");
-    EXPECT_EQ(QDir(QString::fromStdString(drive.HostPath("tolmar")))
+    EXPECT_EQ(QDir(QString::fromStdString(drive.HostPath("data")))
                   .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"ruvo.dat"});
+              QStringList{"list.dat"});
     const std::string why = WhyLinksRefused(list);
-    EXPECT_NE(why.find(drive.HostPath("tolmar/ruvo.dat")), std::string::npos) << why;
+    EXPECT_NE(why.find(drive.HostPath("data/list.dat")), std::string::npos) << why;
     EXPECT_NE(why.find("user 41002"), std::string::npos) << why;
     EXPECT_EQ(WhyLinksRefused("c:\\private\\secret"), "");
 }
@@ -179,14 +179,14 @@ TEST(LinkChain, ACopyThroughALinkIsPrivate)
     TempDrive drive;
     WriteBytes(drive.HostPath("private/file"), "private lines\r\n");
     ASSERT_EQ(chmod(drive.HostPath("private/file").c_str(), 0644), 0);
-    std::filesystem::create_directory(drive.HostPath("tolmar"));
-    ASSERT_EQ(symlink("../private/file", drive.HostPath("tolmar/ruvo.dat").c_str()), 0);
+    std::filesystem::create_directory(drive.HostPath("data"));
+    ASSERT_EQ(symlink("../private/file", drive.HostPath("data/list.dat").c_str()), 0);
 
-    CopyFile("c:\\tolmar\\ruvo.dat", "c:\\tolmar\\ruvo.bak");
+    CopyFile("c:\\data\\list.dat", "c:\\data\\list.bak");
     struct stat copy {};
-    ASSERT_EQ(lstat(drive.HostPath("tolmar/ruvo.bak").c_str(), &copy), 0);
+    ASSERT_EQ(lstat(drive.HostPath("data/list.bak").c_str(), &copy), 0);
     EXPECT_TRUE(S_ISREG(copy.st_mode));
     EXPECT_EQ(copy.st_mode & 07777, 0600u);
     EXPECT_EQ(copy.st_uid, geteuid());
-    EXPECT_EQ(ReadBytes(drive.HostPath("tolmar/ruvo.bak")), "private lines\r\n");
+    EXPECT_EQ(ReadBytes(drive.HostPath("data/list.bak")), "private lines\r\n");
 }

@@ -2,8 +2,6 @@
 
 #include "app/CommandLine.h"
 #include "app/ListFile.h"
-#include "platform/errors/Exceptions.h"
-#include "platform/errors/Messages.h"
 #include "platform/files/FileCopy.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/FileKind.h"
@@ -90,7 +88,7 @@ void TSavedList::KeepUnseenVersions(std::optional<TKeptBecause>& kept)
         if (!refusedLink && (onDisk.Kind != TFileKind::Regular || (!FKeepBeforeSaving && onDisk == FKnown)))
             return;
         if (round == MaxKeepRounds)
-            throw EFCreateError(FmtLoadStr(SFCreateError, ListFilePath));
+            throw FileCreateError(ListFilePath, std::nullopt);
         const TKeptBecause because = FKeepBeforeSaving.value_or(TKeptBecause::ChangedOutside);
         // Such a link is never copied: it becomes the backup itself, as a link.
         if (refusedLink)
@@ -134,7 +132,7 @@ void PlaceNewestBackup(const std::string& temporaryName)
 {
     // The error names the backup; its fault, the name that stopped the rotation.
     const auto cannotCreate = [](const std::string& at, int error = 0) {
-        return EFCreateError(FmtLoadStr(SFCreateError, ListBackupPath()), FaultAt(at, error));
+        return FileCreateError(ListBackupPath(), FaultAt(at, error));
     };
     // The backups, newest first.
     std::vector<std::string> chain{ListBackupPath()};

@@ -1,7 +1,7 @@
 #include "platform/files/FileCopy.h"
 
 #include "platform/errors/Exceptions.h"
-#include "platform/errors/Messages.h"
+#include "platform/files/FileFault.h"
 #include "platform/files/TFileStream.h"
 #include "platform/files/TSaveFileStream.h"
 
@@ -38,6 +38,6 @@ TFileIdentity CopyFile(const std::string& from, const std::string& to, const TPl
         }
         return source.Identity();
     } catch (const EStreamError& error) {
-        throw EFCreateError(FmtLoadStr(SFCreateError, to), error.Fault());
+        throw FileCreateError(to, error.Fault());
     }
 }

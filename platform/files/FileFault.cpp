@@ -1,5 +1,6 @@
 #include "platform/files/FileFault.h"
 
+#include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
 #include "platform/files/LinkChain.h"
 
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -58,6 +60,11 @@ std::optional<TFileFault> FaultAt(const std::string& dosPath, int error)
     if (!host)
         return std::nullopt;
     return TFileFault{QFile::encodeName(*host).toStdString(), error};
+}
+
+EFCreateError FileCreateError(const std::string& dosPath, std::optional<TFileFault> fault)
+{
+    return EFCreateError(FmtLoadStr(SFCreateError, dosPath), std::move(fault));
 }
 
 TFileFaultReason ReasonOf(const TFileFault& fault)

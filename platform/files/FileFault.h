@@ -26,6 +26,10 @@ enum class TFileFaultReason {
 // call failed); nothing when the DOS path leads to no host path.
 std::optional<TFileFault> FaultAt(const std::string& dosPath, int error);
 
+// The error of a file, named by its DOS path, that cannot be created: EFCreateError "Cannot
+// create file <path>" with the fault that stopped it, or none when no file call failed.
+EFCreateError FileCreateError(const std::string& dosPath, std::optional<TFileFault> fault);
+
 // Why the fault happened. Looks at the file and its folder as they are now, since a name that is
 // refused before any call fails carries no errno.
 TFileFaultReason ReasonOf(const TFileFault& fault);

@@ -75,9 +75,8 @@ TSaveFileStream::TSaveFileStream(const std::string& fileName, TSaveLinks links,
     const std::optional<QByteArray> target = SavedHostPath(fileName, links);
     // The fault names the file that was to be replaced, where the name's links lead.
     const auto cannotCreate = [&](int error) {
-        return EFCreateError(FmtLoadStr(SFCreateError, fileName),
-                             target ? std::optional(TFileFault{target->toStdString(), error})
-                                    : FaultAt(fileName, error));
+        return FileCreateError(
+            fileName, target ? std::optional(TFileFault{target->toStdString(), error}) : FaultAt(fileName, error));
     };
     if (!target)
         throw cannotCreate(0);

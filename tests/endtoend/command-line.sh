@@ -40,7 +40,7 @@ expect_status 0
 step="--list-folder"
 PHONELIST_DRIVE_C=$work/c run "$phonelist" --list-folder
 expect_status 0
-[[ $out == "$work/c/tolmar" && -z $err ]] || fail "printed: $out$err"
+[[ $out == "$work/c/"?* && -z $err ]] || fail "printed: $out$err"
 [[ ! -e $work/c ]] || fail "the program made a folder"
 
 step="--list-folder with a drive that is no file name"

@@ -15,12 +15,12 @@ close_window=$3
 checks=$(dirname "$0")/accessibility.py
 
 source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../support/drive.sh"
 
 start_xvfb
-export PHONELIST_DRIVE_C=$work/c XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$work/c/tolmar"
+export XDG_RUNTIME_DIR=$work/runtime
+prepare_drive "$phonelist" "$work/c"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-list=$work/c/tolmar/ruvo.dat
 
 step="the session bus"
 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" 2>"$work/bus.log" &

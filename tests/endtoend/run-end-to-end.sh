@@ -11,16 +11,14 @@ phonelist=$1
 close_window=$2
 
 source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../support/drive.sh"
 start_xvfb
 
 # Drive C: of a fresh installation, prepared as the run command does: the program names the
 # list's folder (without needing a display), and the folder is made. A list from an earlier run.
-export PHONELIST_DRIVE_C=$work/c
 step="list folder"
-folder=$(env -u DISPLAY "$phonelist" --list-folder) || fail "--list-folder failed"
-[[ $folder == "$work/c/tolmar" ]] || fail "--list-folder printed \"$folder\""
-mkdir -p "$folder"
-list=$folder/ruvo.dat
+prepare_drive "$phonelist" "$work/c" || fail "--list-folder failed"
+[[ $list_folder == "$work/c/tolmar" ]] || fail "--list-folder printed \"$list_folder\""
 step="start-up"
 printf 'Zed 1\r\n' >"$list"
 

@@ -2,7 +2,7 @@
 # The end-to-end test of what keeps a list from being lost: the built phone list program on a
 # real X server (Xvfb), used as a person would through X input events.
 #
-#   - a list file that cannot be loaded is kept as ruvo.bak before the next add replaces it;
+#   - a list file that cannot be loaded is kept as the backup before the next add replaces it;
 #   - a second copy started on the same list is refused with exit code 3, also through a drive
 #     named by a symbolic link and through a bind mount of it (where the test may mount), with no
 #     runtime directory and a planted runtime-<user> folder of another owner in the temporary
@@ -11,13 +11,13 @@
 #     the end of the program, and the old list stays whole;
 #   - while the last save has failed, closing the window asks first: No keeps it, Yes closes;
 #   - a list file changed outside between a load and an add (appended to, or replaced as an
-#     editor does) is kept as ruvo.bak first, the backup before it as ruvo.b01; one deleted is
-#     saved anew without a word;
+#     editor does) is kept as the backup first, the backup before it as the first older one; one
+#     deleted is saved anew without a word;
 #   - a load that left something out (a zero byte, a Ctrl-Z in the middle, a line of 300 bytes)
 #     makes the next add keep the file first; a single final Ctrl-Z leaves nothing out;
-#   - a ruvo.bak that is a symbolic link to a file outside the drive leaves that file untouched;
+#   - a backup that is a symbolic link to a file outside the drive leaves that file untouched;
 #   - a line another program appends to a big list (6 MB) while it is being saved is kept as
-#     ruvo.bak, and the box that says so comes after the save;
+#     the backup, and the box that says so comes after the save;
 #   - a save keeps the list's owner and group: by root, and by a user of the list's group
 #     (where the test runs as root).
 #
@@ -28,19 +28,18 @@ phonelist=$1
 close_window=$2
 
 source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../support/drive.sh"
 start_xvfb
 
-# Drive C: with its tolmar folder. No runtime directory: the lock needs none, and Qt's fallback
+# Drive C: with the list's folder. No runtime directory: the lock needs none, and Qt's fallback
 # folder runtime-<user> in the temporary directory is planted, by another owner where the test
 # may give it one.
-export PHONELIST_DRIVE_C=$work/c
+prepare_drive "$phonelist" "$work/c"
 unset XDG_RUNTIME_DIR
 export TMPDIR=$work/tmp
-mkdir -p "$work/c/tolmar" "$TMPDIR/runtime-$(id -un)"
+mkdir -p "$TMPDIR/runtime-$(id -un)"
 chmod 777 "$TMPDIR/runtime-$(id -un)"
 if [[ $(id -u) -eq 0 ]]; then chown 65534:65534 "$TMPDIR/runtime-$(id -un)"; fi
-list=$work/c/tolmar/ruvo.dat
-backup=$work/c/tolmar/ruvo.bak
 
 step="start-up on a list that cannot be loaded"
 unreadable=$work/unreadable
@@ -58,7 +57,7 @@ type_entry "Anna 1"
 click_add
 answer_box phonelist Return # the box saying where the list that could not be read is kept
 expect_list "Anna 1"
-cmp -s "$unreadable" "$backup" || fail "ruvo.bak does not hold the list that could not be read"
+cmp -s "$unreadable" "$backup" || fail "the backup does not hold the list that could not be read"
 
 step="a second copy on the same list"
 # Without a runtime folder of the user's own the first window cannot be asked to come to the
@@ -71,7 +70,7 @@ grep -qF 'is already open in another phone list window.' "$work/other.log" ||
 expect_unchanged_list "Anna 1"
 
 step="a second copy on the same list through a drive named by a symbolic link"
-[[ -f $work/c/tolmar/.ruvo.dat.lock ]] || fail "no lock file beside the list"
+[[ -f $lock_file ]] || fail "no lock file beside the list"
 ln -s "$work/c" "$work/c-link"
 PHONELIST_DRIVE_C=$work/c-link start_other "$phonelist"
 answer_box phonelist Return
@@ -137,7 +136,7 @@ type_entry "delta"
 click_add
 answer_box phonelist Return # ... was changed outside the phone list; that version is kept ...
 expect_list "alpha" "beta" "delta"
-cmp -s "$work/appended" "$backup" || fail "ruvo.bak does not hold the appended list"
+cmp -s "$work/appended" "$backup" || fail "the backup does not hold the appended list"
 
 step="a rewrite as an editor saves, between load and add"
 printf 'alpha\r\nomega\r\n' >"$work/rewritten"
@@ -147,8 +146,8 @@ type_entry "epsilon"
 click_add
 answer_box phonelist Return
 expect_list "alpha" "beta" "delta" "epsilon"
-cmp -s "$work/rewritten" "$backup" || fail "ruvo.bak does not hold the rewritten list"
-cmp -s "$work/appended" "$work/c/tolmar/ruvo.b01" || fail "ruvo.b01 does not hold the backup before"
+cmp -s "$work/rewritten" "$backup" || fail "the backup does not hold the rewritten list"
+cmp -s "$work/appended" "$(older_backup 1)" || fail "the first older backup does not hold the backup before"
 
 step="a list file deleted between load and add"
 rm "$list"
@@ -156,9 +155,9 @@ type_entry "zeta"
 click_add
 expect_list "alpha" "beta" "delta" "epsilon" "zeta"
 expect_no_box phonelist
-cmp -s "$work/rewritten" "$backup" || fail "ruvo.bak changed"
+cmp -s "$work/rewritten" "$backup" || fail "the backup changed"
 
-step="ruvo.bak a symbolic link to a file outside the drive"
+step="the backup a symbolic link to a file outside the drive"
 printf 'not a list\n' >"$work/precious"
 rm "$backup"
 ln -s "$work/precious" "$backup"
@@ -173,14 +172,14 @@ while IFS='|' read -r name bytes shown; do
   answer_box phonelist Return # ... held more than the list could show; ...
   IFS=, read -ra lines <<<"$shown"
   expect_list "${lines[@]}" "added"
-  cmp -s "$work/partly" "$backup" || fail "ruvo.bak does not hold the file as it was"
-  [[ $(cat "$work/precious") == "not a list" ]] || fail "the file ruvo.bak led to was written"
+  cmp -s "$work/partly" "$backup" || fail "the backup does not hold the file as it was"
+  [[ $(cat "$work/precious") == "not a list" ]] || fail "the file the backup led to was written"
 done <<CASES
 a zero byte|alpha\r\nbe\0ta\r\n|alpha,be
 a Ctrl-Z in the middle|alpha\r\n\032beta\r\n|alpha
 a line of 300 bytes|alpha\r\n$(printf '%0300d' 0)\r\n|alpha,$(printf '%0255d' 0)
 CASES
-[[ -L $work/c/tolmar/ruvo.b03 ]] || fail "the link is not moved on as a link"
+[[ -L $(older_backup 3) ]] || fail "the link is not moved on as a link"
 
 step="a load with a final Ctrl-Z"
 printf 'alpha\r\n\032' >"$list"
@@ -189,7 +188,7 @@ type_entry "beta"
 click_add
 expect_list "alpha" "beta"
 expect_no_box phonelist
-cmp -s "$work/partly" "$backup" || fail "ruvo.bak changed"
+cmp -s "$work/partly" "$backup" || fail "the backup changed"
 close_program 0
 
 step="a line appended while a big list is saved"
@@ -203,7 +202,7 @@ cp "$list" "$work/big"
 start_program "$phonelist"
 type_entry "added to the big list"
 inode=$(stat -c %i "$list")
-new_file_open() { find "/proc/$app_pid/fd" -lname "$work/c/tolmar/#*" 2>/dev/null | grep -q .; }
+new_file_open() { find "/proc/$app_pid/fd" -lname "$list_folder/#*" 2>/dev/null | grep -q .; }
 (
   until new_file_open; do
     [[ $(stat -c %i "$list") == "$inode" ]] || exit 1
@@ -222,8 +221,8 @@ timeout 30 xdotool search --sync --onlyvisible --name '^phonelist$' >/dev/null |
 cmp -s <(cat "$work/big" && printf 'added to the big list\r\n') "$list" || fail "the box came before the save"
 answer_box phonelist Return # ... was changed outside the phone list; that version is kept ...
 cmp -s <(cat "$work/big" && printf "the writer's line\r\n") "$backup" ||
-  fail "ruvo.bak does not hold the list with the writer's line"
-cmp -s "$work/partly" "$work/c/tolmar/ruvo.b01" || fail "ruvo.b01 does not hold the backup before"
+  fail "the backup does not hold the list with the writer's line"
+cmp -s "$work/partly" "$(older_backup 1)" || fail "the first older backup does not hold the backup before"
 close_program 0
 
 if [[ $(id -u) -ne 0 ]]; then
@@ -233,19 +232,19 @@ else
   printf 'alpha\r\n' >"$list"
   chown 65534:4322 "$list"
   chmod 0660 "$list"
-  rm -f "$work/c/tolmar/.ruvo.dat.lock"
+  rm -f "$lock_file"
   start_program "$phonelist"
   type_entry "beta"
   click_add
   expect_list "alpha" "beta"
   [[ $(stat -c %u:%g:%a "$list") == 65534:4322:660 ]] || fail "the list is now $(stat -c %u:%g:%a "$list")"
-  [[ $(stat -c %u:%g:%a "$work/c/tolmar/.ruvo.dat.lock") == 65534:4322:660 ]] ||
-    fail "the lock file is $(stat -c %u:%g:%a "$work/c/tolmar/.ruvo.dat.lock")"
+  [[ $(stat -c %u:%g:%a "$lock_file") == 65534:4322:660 ]] ||
+    fail "the lock file is $(stat -c %u:%g:%a "$lock_file")"
   close_program 0
 
   step="a user of the list's group saves it"
   chmod 755 "$work" "$work/c"
-  chmod 777 "$work/c/tolmar"
+  chmod 777 "$list_folder"
   start_program setpriv --reuid=4323 --regid=4323 --groups=4322 "$phonelist"
   type_entry "gamma"
   click_add

@@ -19,14 +19,15 @@ phonelist=$1
 close_window=$2
 
 source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../support/drive.sh"
 
 start_xvfb
 # Everything Orca and speech-dispatcher keep goes into the work folder: no settings of the
 # user's, and none left behind.
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
 export XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache GSETTINGS_BACKEND=memory
-export PHONELIST_DRIVE_C=$work/c
-mkdir -p "$HOME" "$work/c/tolmar" "$work/orca-prefs"
+prepare_drive "$phonelist" "$work/c"
+mkdir -p "$HOME" "$work/orca-prefs"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 debug=$work/orca.debug
 

@@ -13,9 +13,10 @@ set -euo pipefail
 
 phonelist=$1
 close_window=$2
-sentence='c:\tolmar\ruvo.dat is already open in another phone list window.'
 
 source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../support/drive.sh"
+sentence="$list_dos_path is already open in another phone list window."
 start_xvfb
 
 step="the window manager"
@@ -27,11 +28,9 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start: $(cat "$work/openbox.log")"
 
-export PHONELIST_DRIVE_C=$work/c
 export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$work/c/tolmar"
+prepare_drive "$phonelist" "$work/c"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-list=$work/c/tolmar/ruvo.dat
 
 step="the first start"
 start_program "$phonelist"

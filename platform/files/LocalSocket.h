@@ -54,11 +54,11 @@ public:
     using TAnswer = std::function<QByteArray(const QByteArray& line)>;
 
     // Listens at the host path for the object's life, for lines of at most maxLine bytes that
-    // come within wait of the connection. The answer is called from the message loop and must
-    // not raise; it may run a message loop of its own (a box), while other requests go on. A socket left at the path by
-    // a program that ended is replaced: the caller makes sure that no other server of its own listens there. The socket
+    // come within wait of the connection. A socket left at the path by a program that ended is
+    // replaced: the caller makes sure that no other server of its own listens there. The socket
     // is made readable and writable by its owner alone. Not Listening when the path is too long
-    // for a socket, or its folder cannot take one.
+    // for a socket, or its folder cannot take one. The answer is called from the message loop and
+    // must not raise; it may run a message loop of its own (a box), while other requests go on.
     TLocalSocketServer(const QByteArray& hostPath, qsizetype maxLine, std::chrono::milliseconds wait, TAnswer answer);
     // Stops listening and removes the socket; a request still open is dropped.
     ~TLocalSocketServer() override;
@@ -68,7 +68,8 @@ public:
 private:
     class TRequest;
 
-    // Takes every connection waiting to be accepted.
+    // Takes the connections waiting to be accepted, a queue's length at a time, so that the
+    // message loop has its turn between.
     void Accept();
 
     QByteArray FPath;

@@ -10,7 +10,7 @@
 #   - nothing a client does ends or freezes the first window, which runs with at most 1024
 #     descriptors: a client that sends its line and closes at once; a second start that gives up
 #     while the first is stopped (it shows its box); 1,100 idle connections while an error box
-#     opens. The first then answers a second start again, and saves.
+#     opens. The first saves after each, and then answers a second start again.
 #
 # Usage: run-second-start.sh PHONELIST CLOSE-WINDOW
 set -euo pipefail
@@ -73,8 +73,9 @@ expect_other_ended 3
 
 step="a client that sends its line and closes at once"
 /usr/bin/python3 "$clients" send-and-close "$socket" || fail "the client could not send"
-sleep 0.5
-alive
+type_entry "Anna 1"
+click_add
+expect_list "Anna 1"
 
 step="a second start that gives up while the first is stopped"
 kill -STOP "$app_pid"
@@ -82,8 +83,9 @@ start_other "$phonelist"
 answer_box phonelist Return # the sentence, as nobody answered within the second
 expect_other_ended 3
 kill -CONT "$app_pid"
-sleep 0.5
-alive
+type_entry "Bert 2"
+click_add
+expect_list "Anna 1" "Bert 2"
 
 step="1,100 idle connections while an error box opens"
 mkfifo "$work/hold"
@@ -105,7 +107,9 @@ holding 1000
 click_delete # with nothing selected
 holding 1100
 answer_box phonelist Return # List index out of bounds.
-alive
+type_entry "Cleo 3"
+click_add
+expect_list "Anna 1" "Bert 2" "Cleo 3"
 exec {hold}>&-
 wait $flood_pid || fail "the flood ended badly: $(cat "$work/flood.log")"
 
@@ -121,8 +125,8 @@ done
 [[ $(xdotool getactivewindow) == "$window" ]] || fail "the phone list window is not active"
 
 step="the first saves on"
-type_entry "Anna 1"
+type_entry "Dora 4"
 click_add
-expect_list "Anna 1"
+expect_list "Anna 1" "Bert 2" "Cleo 3" "Dora 4"
 close_program 0
 echo "second start: every step as expected"

@@ -158,7 +158,7 @@ TEST_F(LocalSocket, NothingAClientDoesEndsTheServer)
         FAnswered = 0;
         // The server's message loop does not run until the client is done.
         client();
-        RunMessageLoop(50ms);
+        RunMessageLoop(Wait / 2);
         EXPECT_EQ(FAnswered, answered);
         EXPECT_EQ(Ask("next"), "got next");
     }

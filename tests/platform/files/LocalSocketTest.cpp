@@ -5,7 +5,7 @@
 #include "platform/files/LocalSocket.h"
 
 #include <QCoreApplication>
-#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 

@@ -7,17 +7,18 @@
 // the user; what the field shows is always its Text, and nothing is ever silently changed. Enter
 // triggers nothing.
 //
-// The rule is one question, FirstDisallowed. No one way into the line edit sees every edit, so
+// The rule is asked in one place, FirstDisallowed. No one way into the line edit sees every edit, so
 // three paths put the rule to them, each to the edits that reach it:
 //
 //   path                      | the edits that reach it              | a text with a character not allowed
-//   --------------------------+--------------------------------------+-------------------------------------
-//   the validator             | the line edit's own: typed, pasted,  | is refused: the line edit undoes the
-//   (TEdit.cpp)               | dropped, an input method's; and a    | edit exactly, and ReportRefused tells
-//                             | text set on the line edit directly   | the owner
+//   --------------------------+--------------------------------------+--------------------------------------
+//   the validator             | the line edit's own: typed, pasted,  | is refused, and ReportRefused tells the
+//   (TEdit.cpp)               | dropped, an input method's; and a    | owner; the line edit undoes an edit of
+//                             | text set on the line edit directly   | its own exactly, but keeps a text set
+//                             |                                      | directly
 //   the put-back on the line  | every change of the line edit's      | is put back to Text, and nothing more
-//   edit's textChanged        | text, after the validator            | is said: the only such text is one set
-//   (PutWindowTextBack)       |                                      | directly, which the validator reported
+//   edit's textChanged        | text, after the validator            | is said: only a text set directly gets
+//   (PutWindowTextBack)       |                                      | here, and the validator has told
 //   the accessible interface  | a screen reader's or an on-screen    | is left out before the line edit sees
 //   (EditWindow.h)            | keyboard's: the value set, insert,   | it, and ReportRefused tells the owner
 //                             | delete, replace                      |

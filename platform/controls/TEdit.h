@@ -7,8 +7,8 @@
 // the user; what the field shows is always its Text, and nothing is ever silently changed. Enter
 // triggers nothing.
 //
-// The rule is asked in one place, FirstDisallowed. No one way into the line edit sees every edit, so
-// three paths put the rule to them, each to the edits that reach it:
+// The rule is asked in one place, FirstDisallowed. No one way into the line edit sees every
+// edit, so three paths put the rule to them, each to the edits that reach it:
 //
 //   path                      | the edits that reach it              | a text with a character not allowed
 //   --------------------------+--------------------------------------+--------------------------------------

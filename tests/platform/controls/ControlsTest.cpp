@@ -168,9 +168,9 @@ TEST_F(TEditInput, RefusesAnInputMethodsTextHoldingACharacterOutsideTheCodePage)
     EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
 }
 
-// A screen reader or an on-screen keyboard edits through the accessibility interface, which no
-// validator sees: the same check refuses such an edit whole, and the field shows its text as it
-// was; one the field takes becomes its text.
+// A screen reader or an on-screen keyboard edits through the accessibility interface, which
+// puts every edit to the field's rule before the line edit sees it: it refuses such an edit
+// whole, and the field shows its text as it was; one the field allows becomes its text.
 TEST_F(TEditInput, RefusesAnEditThroughTheAccessibilityInterfaceWholeAndTakesAGoodOne)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);

@@ -2,20 +2,19 @@
 // A second start on a list that is open brings the open window to the front. The program that
 // holds the list's lock listens on a local socket named after the lock file (its device and
 // inode, so that every path to one list meets one socket); a second program on that list asks
-// it over the socket, and the first answers once its window is in front.
+// it over the socket, and the first answers once its window is in front. The exchange is one
+// line each way: the asker's activation token (or nothing), then "front" or "box".
 //
 // The socket lives only in the user's own runtime folder ($XDG_RUNTIME_DIR, a folder of mode
 // 0700 that the user owns and that is no symbolic link); without one there is no socket, and a
-// second start shows its box as it would without a first to ask. The first answers only a peer
-// of its own user.
-//
-// The socket is a plain Unix domain socket watched by the message loop, rather than Qt's local
-// socket classes: their library and the nine it brings would be loaded at every start.
+// second start shows its box as it would without a first to ask. What holds for every request,
+// whoever sends it, is TLocalSocketServer's (LocalSocket.h): the first answers only a program of
+// its own user, and nothing a client does ends or freezes its window.
 
 #include "platform/files/FileIdentity.h"
+#include "platform/files/LocalSocket.h"
 
 #include <QByteArray>
-#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -27,26 +26,22 @@
 std::optional<QString> OpenWindowSocketPath(const TFileId& lockFile);
 
 // The first program's side: listens on the socket for its whole life. bringToFront puts the
-// window in front and says whether it could (on Wayland only with the asker's activation token,
-// which it finds in XDG_ACTIVATION_TOKEN).
-class TOpenWindowServer : public QObject {
-    Q_OBJECT
-
+// window in front, given the asker's activation token (empty when the asker passed none, or one
+// that is no token), and says whether it could: on Wayland only with a token.
+class TOpenWindowServer {
 public:
-    TOpenWindowServer(const QString& socketPath, std::function<bool()> bringToFront);
-    ~TOpenWindowServer() override;
+    using TBringToFront = std::function<bool(const QByteArray& activationToken)>;
 
-    bool Listening() const { return FSocket >= 0; }
+    TOpenWindowServer(const QString& socketPath, TBringToFront bringToFront);
+
+    bool Listening() const { return FServer.Listening(); }
 
 private:
-    // Takes every waiting connection of a peer of this user.
-    void Accept();
-    // Answers a request read in full.
+    // The answer to one request's line, the asker's token.
     QByteArray Answer(const QByteArray& token);
 
-    QByteArray FPath;
-    int FSocket = -1; // listening, owned
-    std::function<bool()> FBringToFront;
+    TBringToFront FBringToFront;
+    TLocalSocketServer FServer;
 };
 
 // The second program's side: asks the first to bring its window to the front, passing on an

@@ -73,6 +73,12 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         std::fflush(stdout);
         std::_Exit(ExitNoWindow);
     }
+    // Making its platform integration, Qt looks for a sandbox's marker file in the runtime folder
+    // and, where XDG_RUNTIME_DIR is unset (xvfb-run as root, a cron job), says that it falls back
+    // to a folder of its own. The program itself reads XDG_RUNTIME_DIR, uses it only when it is
+    // set and safe, and never uses Qt's fallback, so that line tells the user nothing.
+    if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
     // Qt names a platform plugin it looked for and found nowhere so, before it gives up.
     static const QRegularExpression notFound(QStringLiteral("^Could not find the Qt platform plugin \"([^\"]+)\""));
     if (const QRegularExpressionMatch match = notFound.match(text); match.hasMatch() && MissingPlugin.isEmpty())

@@ -43,11 +43,10 @@ int PrintListFolder()
 // What a second start's request does: the window comes to the front. On Wayland a program may
 // activate its window only with an activation token, which the second start passes on when the
 // desktop gave it one; without one the window cannot say it is in front.
-bool BringForm1ToFront()
+bool BringForm1ToFront(const QByteArray& activationToken)
 {
-    const bool token = qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN");
-    Form1->BringToFront();
-    return token || QGuiApplication::platformName() != QLatin1String("wayland");
+    Form1->BringToFront(activationToken);
+    return !activationToken.isEmpty() || QGuiApplication::platformName() != QLatin1String("wayland");
 }
 
 } // namespace

@@ -5,10 +5,12 @@
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
+#include <optional>
+
 namespace {
 
 // What assistive technology sees of the entry field: its text, cursor and selection as the line
-// edit has them, and edits that go through the field's check.
+// edit has them, and edits that go through the field's rule.
 class TEditAccessible final : public QAccessibleWidget,
                               public QAccessibleTextInterface,
                               public QAccessibleEditableTextInterface {
@@ -91,7 +93,7 @@ public:
         return {};
     }
 
-    // The editable text interface: every edit is the whole new text, checked by the field. An
+    // The editable text interface: every edit is the whole new text, put to the field's rule. An
     // edit at an offset outside the text does nothing: the text would be padded out to it.
     void deleteText(int startOffset, int endOffset) override
     {
@@ -118,9 +120,16 @@ private:
         return 0 <= startOffset && startOffset <= endOffset && endOffset <= characterCount();
     }
 
+    // Sets the edited text on the line edit when the field allows all of it; refuses it whole
+    // when not.
     void Edit(const QString& text)
     {
-        if (!Window()->isReadOnly() && Window()->Field().TakesText(text))
+        if (Window()->isReadOnly())
+            return;
+        TEdit& field = Window()->Field();
+        if (const std::optional<char32_t> disallowed = field.FirstDisallowed(text))
+            field.ReportRefused(*disallowed);
+        else
             Window()->setText(text);
     }
 };

@@ -16,7 +16,7 @@
 namespace {
 
 // Refuses every edit of the line edit's own (typing, pasting, dropping, an input method) that
-// would bring in a character the entry field does not take. It never changes a text (no
+// would bring in a character the entry field does not allow. It never changes a text (no
 // fixup), so the line edit takes an edit whole or undoes it exactly, its undo history kept. It
 // keeps what it refused, for the field to report when the line edit gives the edit up.
 class TEditValidator final : public QValidator {
@@ -25,7 +25,7 @@ public:
 
     State validate(QString& input, int&) const override
     {
-        const std::optional<char32_t> refused = FField.FirstRefused(input);
+        const std::optional<char32_t> refused = FField.FirstDisallowed(input);
         if (!refused)
             return Acceptable;
         FRefused = {input, *refused};
@@ -73,7 +73,7 @@ void TEdit::SetText(const std::string& text)
     Change();
 }
 
-bool TEdit::AcceptsChar(char32_t character) const
+bool TEdit::IsAllowed(char32_t character) const
 {
     // Beyond 16 bits nothing is in the code page.
     if (character > 0xFFFF || !UnicodeCharToAnsi(static_cast<char16_t>(character)))
@@ -102,20 +102,24 @@ QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
     edit->setFocusPolicy((params.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     auto* validator = new TEditValidator(*this, edit);
     edit->setValidator(validator);
-    // The line edit's own edits that the validator refused (the accessibility interface checks
-    // its edits before it makes them, see EditWindow.h).
+    // The line edit's own edits that the validator refused (the accessible interface puts its
+    // edits to the rule before it makes them, see EditWindow.h).
     QObject::connect(edit, &QLineEdit::inputRejected, this, [this, edit, validator] {
         if (const std::optional<TEditValidator::TRefused> refused = validator->TakeRefused()) {
             // The line edit undoes the edit to the text before it, which is Text.
             ReportUndone(*edit, refused->Text, AnsiToUnicode(FText), FCursorPosition);
-            if (FOnRefuse)
-                Dispatch([&] { FOnRefuse(this, refused->Character); });
+            ReportRefused(refused->Character);
         }
     });
     // Every change of the line edit's text ends here, a text set on it directly too, which
-    // the validator sees and refuses, but cannot keep out: the check is made once more on the
+    // the validator sees and refuses, but cannot keep out: the rule is put once more to the
     // text as it now stands.
-    QObject::connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) { TakeText(*edit, text); });
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this, edit](const QString& text) {
+        if (FirstDisallowed(text))
+            PutWindowTextBack(*edit);
+        else
+            AdoptWindowText(text);
+    });
     // Where a refused text puts the cursor back to: the line edit moves it only after the text.
     FCursorPosition = edit->cursorPosition();
     QObject::connect(edit, &QLineEdit::cursorPositionChanged, this,
@@ -123,34 +127,33 @@ QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
     return edit;
 }
 
-std::optional<char32_t> TEdit::FirstRefused(const QString& text) const
+std::optional<char32_t> TEdit::FirstDisallowed(const QString& text) const
 {
     for (const char32_t character : text.toUcs4())
-        if (!AcceptsChar(character))
+        if (!IsAllowed(character))
             return character;
     return std::nullopt;
 }
 
-bool TEdit::TakesText(const QString& text)
+void TEdit::ReportRefused(char32_t character)
 {
-    const std::optional<char32_t> refused = FirstRefused(text);
-    if (refused && FOnRefuse)
-        Dispatch([&] { FOnRefuse(this, *refused); });
-    return !refused;
+    if (FOnRefuse)
+        Dispatch([&] { FOnRefuse(this, character); });
 }
 
-void TEdit::TakeText(QLineEdit& edit, const QString& text)
+void TEdit::PutWindowTextBack(QLineEdit& edit)
 {
-    if (FirstRefused(text)) {
-        // A text set on the line edit directly: the validator has refused it already, and the
-        // line edit keeps it all the same. Undone whole here: the line edit shows the text as
-        // it was (a text set as a whole keeps no undo history anyway).
-        const QSignalBlocker blocker(&edit);
-        edit.setText(AnsiToUnicode(FText));
-        edit.setCursorPosition(FCursorPosition);
-        return;
-    }
-    // Every character is in the code page now.
+    // Only a text set on the line edit directly comes here: the validator has refused it
+    // already, and the line edit keeps it all the same. Undone whole (a text set as a whole
+    // keeps no undo history anyway).
+    const QSignalBlocker blocker(&edit);
+    edit.setText(AnsiToUnicode(FText));
+    edit.setCursorPosition(FCursorPosition);
+}
+
+void TEdit::AdoptWindowText(const QString& text)
+{
+    // Every character is in the code page.
     std::string ansi = *UnicodeToAnsi(text);
     if (ansi == FText)
         return;

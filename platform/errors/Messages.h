@@ -32,8 +32,12 @@ inline constexpr std::string_view SDuplicateName = "A control named %s already e
 // A message of the table with its one "%s" replaced by argument.
 inline std::string FmtLoadStr(std::string_view message, std::string_view argument)
 {
-    std::string result(message);
-    if (const auto at = result.find("%s"); at != std::string::npos)
-        result.replace(at, 2, argument);
+    const auto at = message.find("%s");
+    if (at == std::string_view::npos)
+        return std::string(message);
+    // Put together rather than replaced in place, which GCC 12 at -O3 takes for an overlapping
+    // copy and warns of.
+    std::string result(message.substr(0, at));
+    result.append(argument).append(message.substr(at + 2));
     return result;
 }

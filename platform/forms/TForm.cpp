@@ -120,13 +120,19 @@ void TForm::Show()
     window->activateWindow();
 }
 
-void TForm::BringToFront()
+void TForm::BringToFront(const QByteArray& activationToken)
 {
     QWidget* window = Handle();
     window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window->show();
     window->raise();
+    // Qt's Wayland plugin takes the token from the environment as it activates the window; it is
+    // there for that moment only, so that nothing else this program starts or does inherits it.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
     window->activateWindow();
+    if (!activationToken.isEmpty())
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 void TForm::Close()

@@ -42,6 +42,8 @@
 #include "platform/errors/Messages.h"
 #include "platform/events/TMethodEvent.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -113,8 +115,8 @@ public:
     void Show();
     // Brings the window to the front: shown again if it was minimised, raised and activated,
     // as far as the window system lets a program do that itself (on Wayland only with an
-    // activation token in XDG_ACTIVATION_TOKEN).
-    void BringToFront();
+    // activation token, such as another program asking for the window passes on; empty for none).
+    void BringToFront(const QByteArray& activationToken);
     // Closes the window, once CloseQuery allows it: the main form's closing ends the
     // application's message loop.
     void Close();

@@ -124,23 +124,43 @@ TEST_F(Commands, DeleteWithNothingSelectedChangesNeitherListNorFile)
     EXPECT_EQ(ListFileBytes(), "anna\nbernd");
 }
 
-TEST_F(Commands, SortsOrderByTheLocaleComparisonAndWriteNothingUntilTheNextAdd)
+namespace {
+
+// A saved list out of order, where letter case decides between two entries.
+const std::vector<std::string> Unsorted = {"beta", "Alpha", "gamma", "alpha"};
+
+} // namespace
+
+// "Sort Ascending" orders the list by the locale's comparison and clears the selection; the
+// file keeps the order it had until the next add or delete.
+TEST_F(Commands, SortAscendingOrdersByTheLocaleComparisonAndWritesNothing)
 {
-    const std::string saved = ListFileOf({"beta", "Alpha", "gamma", "alpha"});
-    WriteListFileBytes(saved);
+    WriteListFileBytes(ListFileOf(Unsorted));
     Start();
     ClickEntryInList(0);
-
     Click(FForm->Button1);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"alpha", "Alpha", "beta", "gamma"}));
     EXPECT_EQ(FForm->quorvel1->ItemIndex(), -1) << "a sort clears the selection";
-    EXPECT_EQ(ListFileBytes(), saved);
+    EXPECT_EQ(ListFileBytes(), ListFileOf(Unsorted));
+}
 
+TEST_F(Commands, SortDescendingOrdersByTheLocaleComparisonReversedAndWritesNothing)
+{
+    WriteListFileBytes(ListFileOf(Unsorted));
+    Start();
+    ClickEntryInList(0);
     Click(FForm->Button2);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"gamma", "beta", "Alpha", "alpha"}));
-    EXPECT_EQ(ListFileBytes(), saved);
+    EXPECT_EQ(FForm->quorvel1->ItemIndex(), -1) << "a sort clears the selection";
+    EXPECT_EQ(ListFileBytes(), ListFileOf(Unsorted));
+}
 
-    // An entry added after a sort goes to the end, and the file takes the sorted order.
+// An entry added after a sort goes to the end, and the file takes the sorted order.
+TEST_F(Commands, AnAddAfterASortSavesTheSortedOrderAndTheNewEntryLast)
+{
+    WriteListFileBytes(ListFileOf(Unsorted));
+    Start();
+    Click(FForm->Button2);
     TypeIntoEntry("delta");
     Click(FForm->Button3);
     EXPECT_EQ(ListFileBytes(), ListFileOf({"gamma", "beta", "Alpha", "alpha", "delta"}));

@@ -79,8 +79,8 @@ TEST_F(OpenWindow, TheSocketIsOnlyInTheUsersOwnRuntimeFolder)
     }
 }
 
-// The first answers whether its window is in front; with nobody listening, or a socket that a
-// program that ended left behind, the second hears nothing and shows its box.
+// The first answers whether its window is in front; with nobody listening the second hears
+// nothing and shows its box.
 TEST_F(OpenWindow, TheSecondHearsWhetherTheFirstsWindowIsInFront)
 {
     const QString socket = *OpenWindowSocketPath({1, 2});
@@ -88,7 +88,7 @@ TEST_F(OpenWindow, TheSecondHearsWhetherTheFirstsWindowIsInFront)
 
     for (const bool inFront : {true, false}) {
         int asked = 0;
-        TOpenWindowServer first(socket, [&] {
+        TOpenWindowServer first(socket, [&](const QByteArray&) {
             ++asked;
             return inFront;
         });
@@ -98,34 +98,26 @@ TEST_F(OpenWindow, TheSecondHearsWhetherTheFirstsWindowIsInFront)
         EXPECT_EQ(asked, 2);
     }
     EXPECT_FALSE(QFile::exists(socket)) << "the first removes its socket when it ends";
-
-    // What a first that was killed leaves: the next first listens all the same.
-    {
-        QFile left(socket);
-        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
-    }
-    EXPECT_FALSE(Ask(socket));
-    TOpenWindowServer next(socket, [] { return true; });
-    ASSERT_TRUE(next.Listening());
-    EXPECT_TRUE(Ask(socket));
 }
 
-// The asker's activation token reaches the first, which the window system needs on Wayland to
-// let a program activate its window.
+// The asker's activation token reaches the first's bring-to-front as it is, which the window
+// system needs on Wayland to let a program activate its window; it goes into no environment.
 TEST_F(OpenWindow, TheAskersActivationTokenReachesTheFirst)
 {
     const QString socket = *OpenWindowSocketPath({1, 3});
     QByteArray seen;
-    TOpenWindowServer first(socket, [&] {
-        seen = qgetenv("XDG_ACTIVATION_TOKEN");
+    bool inEnvironment = false;
+    TOpenWindowServer first(socket, [&](const QByteArray& token) {
+        seen = token;
+        inEnvironment = qEnvironmentVariableIsSet("XDG_ACTIVATION_TOKEN");
         return true;
     });
     FEnvironment.Set("XDG_ACTIVATION_TOKEN", nullptr);
     EXPECT_TRUE(Ask(socket, "token-of-the-second_42"));
     EXPECT_EQ(seen, "token-of-the-second_42");
+    EXPECT_FALSE(inEnvironment);
     // Only a token as the window system hands them out: one line, printable, no spaces.
     seen = "none";
-    FEnvironment.Set("XDG_ACTIVATION_TOKEN", nullptr);
     EXPECT_TRUE(Ask(socket, "two words\nFOO=1"));
     EXPECT_EQ(seen, "");
 }

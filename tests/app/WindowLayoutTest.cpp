@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -21,16 +22,68 @@ namespace {
 
 using WindowLayout = ProgramTest;
 
-// A control as the stored form describes it.
+// A control as the stored form describes it and as a screen reader finds it.
 struct StoredControl {
     TWinControl* Control;
     const char* Name;
     const char* Class;
     QRect Bounds;
-    QString Caption; // a button's; empty for the others
+    // A button's caption, which a screen reader finds as its name; for the others, the name the
+    // program gives them.
+    QString Text;
+    QAccessible::Role Role;
     int TabOrder;
     TNotifyEvent OnClick; // a button's
 };
+
+// Every control of the window, in creation order: a new control is one more row.
+std::vector<StoredControl> StoredControls(TForm1& form)
+{
+    return {
+        {form.quorvel1, "quorvel1", "TQuorvel", {8, 8, 273, 161}, "phone list", QAccessible::List, 0, {}},
+        {form.Button2,
+         "Button2",
+         "TButton",
+         {312, 48, 113, 25},
+         "Sort Descending",
+         QAccessible::PushButton,
+         1,
+         TNotifyEvent::Bind<&TForm1::Button2Click>(&form)},
+        {form.Button1,
+         "Button1",
+         "TButton",
+         {312, 8, 113, 25},
+         "Sort Ascending",
+         QAccessible::PushButton,
+         2,
+         TNotifyEvent::Bind<&TForm1::Button1Click>(&form)},
+        {form.Edit1, "Edit1", "TEdit", {288, 128, 265, 22}, "new entry", QAccessible::EditableText, 3, {}},
+        {form.Button3,
+         "Button3",
+         "TButton",
+         {320, 96, 105, 25},
+         "add a string",
+         QAccessible::PushButton,
+         4,
+         TNotifyEvent::Bind<&TForm1::Button3Click>(&form)},
+        {form.Button4,
+         "Button4",
+         "TButton",
+         {448, 8, 105, 25},
+         "delete selected",
+         QAccessible::PushButton,
+         5,
+         TNotifyEvent::Bind<&TForm1::Button4Click>(&form)},
+        {form.Button5,
+         "Button5",
+         "TButton",
+         {448, 48, 105, 25},
+         "load list",
+         QAccessible::PushButton,
+         6,
+         TNotifyEvent::Bind<&TForm1::Button5Click>(&form)},
+    };
+}
 
 } // namespace
 
@@ -72,45 +125,7 @@ TEST_F(WindowLayout, TheWindowIsWhatItsStoredFormDescribes)
     EXPECT_FALSE(FForm->Scaled());
 
     // The controls, in creation order, each in the window's font and the theme's colours.
-    const std::vector<StoredControl> controls = {
-        {FForm->quorvel1, "quorvel1", "TQuorvel", {8, 8, 273, 161}, {}, 0, {}},
-        {FForm->Button2,
-         "Button2",
-         "TButton",
-         {312, 48, 113, 25},
-         "Sort Descending",
-         1,
-         TNotifyEvent::Bind<&TForm1::Button2Click>(FForm)},
-        {FForm->Button1,
-         "Button1",
-         "TButton",
-         {312, 8, 113, 25},
-         "Sort Ascending",
-         2,
-         TNotifyEvent::Bind<&TForm1::Button1Click>(FForm)},
-        {FForm->Edit1, "Edit1", "TEdit", {288, 128, 265, 22}, {}, 3, {}},
-        {FForm->Button3,
-         "Button3",
-         "TButton",
-         {320, 96, 105, 25},
-         "add a string",
-         4,
-         TNotifyEvent::Bind<&TForm1::Button3Click>(FForm)},
-        {FForm->Button4,
-         "Button4",
-         "TButton",
-         {448, 8, 105, 25},
-         "delete selected",
-         5,
-         TNotifyEvent::Bind<&TForm1::Button4Click>(FForm)},
-        {FForm->Button5,
-         "Button5",
-         "TButton",
-         {448, 48, 105, 25},
-         "load list",
-         6,
-         TNotifyEvent::Bind<&TForm1::Button5Click>(FForm)},
-    };
+    const std::vector<StoredControl> controls = StoredControls(*FForm);
     std::vector<std::string> created, stored;
     for (const TWinControl* control : FForm->findChildren<TWinControl*>(QString(), Qt::FindDirectChildrenOnly))
         created.push_back(control->Name());
@@ -129,7 +144,7 @@ TEST_F(WindowLayout, TheWindowIsWhatItsStoredFormDescribes)
         if (const auto* button = qobject_cast<TButton*>(control.Control)) {
             EXPECT_EQ(button->OnClick(), control.OnClick);
             const auto* pushButton = static_cast<QPushButton*>(widget);
-            EXPECT_EQ(pushButton->text(), control.Caption);
+            EXPECT_EQ(pushButton->text(), control.Text);
             EXPECT_FALSE(pushButton->isDefault());
             EXPECT_FALSE(pushButton->autoDefault());
         }
@@ -164,15 +179,9 @@ TEST_F(WindowLayout, TheWindowIsWhatItsStoredFormDescribes)
 TEST_F(WindowLayout, AScreenReaderCanNameEveryControl)
 {
     Start();
-    const std::map<QString, QAccessible::Role> expected = {
-        {"phone list", QAccessible::List},
-        {"new entry", QAccessible::EditableText},
-        {"Sort Descending", QAccessible::PushButton},
-        {"Sort Ascending", QAccessible::PushButton},
-        {"add a string", QAccessible::PushButton},
-        {"delete selected", QAccessible::PushButton},
-        {"load list", QAccessible::PushButton},
-    };
+    std::map<QString, QAccessible::Role> expected;
+    for (const StoredControl& control : StoredControls(*FForm))
+        expected.emplace(control.Text, control.Role);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FForm->Handle());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->text(QAccessible::Name), "phone list");
@@ -187,15 +196,18 @@ TEST_F(WindowLayout, AScreenReaderCanNameEveryControl)
     EXPECT_EQ(found, expected);
 }
 
+// The first control in tab order has the focus at start; Tab walks the rest in tab order and
+// comes round to the first.
 TEST_F(WindowLayout, TabWalksTheControlsInTabOrderAndComesRound)
 {
     Start();
-    EXPECT_EQ(QApplication::focusWidget(), FForm->quorvel1->Handle()) << "the first control has the focus at start";
-    const std::vector<TWinControl*> order = {FForm->Button2, FForm->Button1, FForm->Edit1,   FForm->Button3,
-                                             FForm->Button4, FForm->Button5, FForm->quorvel1};
-    for (TWinControl* next : order) {
+    std::vector<StoredControl> order = StoredControls(*FForm);
+    std::ranges::sort(order, {}, &StoredControl::TabOrder);
+    EXPECT_EQ(QApplication::focusWidget(), order.front().Control->Handle()) << "expected " << order.front().Name;
+    std::ranges::rotate(order, order.begin() + 1);
+    for (const StoredControl& next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next->Handle()) << "expected " << next->Name();
+        EXPECT_EQ(QApplication::focusWidget(), next.Control->Handle()) << "expected " << next.Name;
     }
 }
 

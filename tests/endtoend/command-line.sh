@@ -12,6 +12,7 @@ version=$2
 close_window=$3
 
 source "$(dirname "$0")/session.sh"
+source "$(dirname "$0")/../support/drive.sh"
 
 # Runs the program with the given arguments and no display; sets status, out and err.
 run() {
@@ -96,4 +97,12 @@ step="-platform and -display reach Qt"
 export PHONELIST_DRIVE_C=$work/c
 start_program env -u DISPLAY -u QT_QPA_PLATFORM "$phonelist" -platform xcb -display "$DISPLAY"
 close_program 0
+
+# Without a runtime folder (xvfb-run as root, say) the program says only what is its own: here
+# nothing. (The sanitizers' table of leak suppressions used is not the program's.)
+step="no runtime folder"
+prepare_drive "$phonelist" "$work/c"
+start_program env -u XDG_RUNTIME_DIR LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$phonelist"
+close_program 0
+[[ ! -s $work/app.log ]] || fail "said: $(cat "$work/app.log")"
 echo "command line: passed"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installed program, as "cmake --install" leaves it in a prefix of the user's choice: the
 # files where the desktop looks for them and accepted by its validators, the launcher (it makes
-# the list's folder, passes every argument on and ends with the program's exit code), the first
-# start of a new user under Xvfb, and the removal by the install manifest, as README says.
+# the list's folder, except for the options that only print, passes every argument on and ends
+# with the program's exit code), the first start of a new user under Xvfb, and the removal by the
+# install manifest, as README says.
 #
 # Usage: install-test.sh CMAKE BUILD-DIR VERSION CLOSE-WINDOW
 set -euo pipefail
@@ -52,10 +53,36 @@ zcat "$prefix/share/man/man1/phonelist.1.gz" | LC_ALL=C.UTF-8 groff -man -ww -z 
 [[ ! -s $work/check.log ]] || fail "groff warns: $(cat "$work/check.log")"
 zcat "$prefix/share/man/man1/phonelist.1.gz" | grep -q "\"phonelist $version\"" || fail "the manual page is not of $version"
 
-# The launcher on its own: the folder is made before the program runs, whatever it is asked.
-step="launcher makes the folder"
+# The launcher on its own, without a display. An option that only prints makes nothing on disk,
+# in either spelling and wherever it stands, and the program still prints what it asks for.
+step="launcher makes nothing for an option that only prints"
 export PHONELIST_DRIVE_C="$work/drive c"
-[[ $("$prefix/bin/phonelist" --version) == "phonelist $version" ]] || fail "--version through the launcher"
+without_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+printing=(
+  "-h|Usage: phonelist [options]"
+  "--help|Usage: phonelist [options]"
+  "-help|Usage: phonelist [options]"
+  "-v|phonelist $version"
+  "--version|phonelist $version"
+  "-version|phonelist $version"
+  "--list-folder|$PHONELIST_DRIVE_C/tolmar"
+  "-list-folder|$PHONELIST_DRIVE_C/tolmar"
+  "-platform xcb --version|phonelist $version"
+)
+for row in "${printing[@]}"; do
+  read -r -a arguments <<<"${row%%|*}"
+  status=0
+  "${without_display[@]}" "$prefix/bin/phonelist" "${arguments[@]}" >"$work/out" 2>"$work/err" || status=$?
+  [[ $status -eq 0 && $(head -n1 "$work/out") == "${row#*|}" ]] ||
+    fail "${arguments[*]}: exit code $status, printed: $(cat "$work/out" "$work/err")"
+  [[ ! -e $PHONELIST_DRIVE_C ]] || fail "the launcher made $PHONELIST_DRIVE_C for ${arguments[*]}"
+done
+
+# Any other start gets the folder first, before the program looks for a display.
+step="launcher makes the folder"
+status=0
+"${without_display[@]}" "$prefix/bin/phonelist" 2>/dev/null || status=$?
+[[ $status -eq 1 ]] || fail "exit code $status without a display, expected 1"
 [[ -d $PHONELIST_DRIVE_C/tolmar ]] || fail "the launcher did not make the list's folder"
 
 step="launcher passes the arguments and the exit code on"
@@ -64,11 +91,6 @@ status=0
 [[ $status -eq 2 ]] || fail "exit code $status for an argument, expected 2"
 [[ $(head -n1 "$work/err") == "phonelist: Unexpected argument 'two words': the program takes none." ]] ||
   fail "said: $(cat "$work/err")"
-[[ $(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/phonelist" --help | head -n1) == \
-   "Usage: phonelist [options]" ]] || fail "--help through the launcher"
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/phonelist" 2>/dev/null || status=$?
-[[ $status -eq 1 ]] || fail "exit code $status without a display, expected 1"
 unset PHONELIST_DRIVE_C
 
 start_xvfb

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -166,9 +168,9 @@ TEST_F(TEditInput, RefusesAnInputMethodsTextHoldingACharacterOutsideTheCodePage)
     EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
 }
 
-// A screen reader or an on-screen keyboard edits through the accessibility interface, which no
-// validator sees: the same check refuses such an edit whole, and the field shows its text as it
-// was; one the field takes becomes its text.
+// A screen reader or an on-screen keyboard edits through the accessibility interface, which
+// puts every edit to the field's rule before the line edit sees it: it refuses such an edit
+// whole, and the field shows its text as it was; one the field allows becomes its text.
 TEST_F(TEditInput, RefusesAnEditThroughTheAccessibilityInterfaceWholeAndTakesAGoodOne)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
@@ -182,6 +184,7 @@ TEST_F(TEditInput, RefusesAnEditThroughTheAccessibilityInterfaceWholeAndTakesAGo
     const Edit edits[] = {
         {"set the value", [&](const QString& text) { accessible->setText(QAccessible::Value, text); }},
         {"insert", [&](const QString& text) { editable->insertText(1, text); }},
+        // The whole text, as a screen reader's SetTextContents replaces it.
         {"replace", [&](const QString& text) { editable->replaceText(0, 2, text); }},
     };
     for (const Edit& change : edits) {
@@ -202,6 +205,43 @@ TEST_F(TEditInput, RefusesAnEditThroughTheAccessibilityInterfaceWholeAndTakesAGo
     }
     editable->deleteText(0, 1);
     EXPECT_EQ(Shown(), form.Edit1->Text());
+}
+
+// Why the field's window has an accessible interface of its own: Qt's interface for a plain line
+// edit puts only a value set to the validator. An insert, a delete and a replace set their text
+// whatever the validator finds, and an insert past the end pads the text with spaces.
+TEST(TEditWindow, QtsOwnLineEditInterfaceValidatesOnlyAValueSet)
+{
+    QLineEdit line;
+    // Acceptable only for a text without "Ł", and not empty.
+    const QRegularExpressionValidator validator(QRegularExpression(QString::fromUtf8("[^Ł]+")));
+    line.setValidator(&validator);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&line);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+
+    line.setText("ab");
+    accessible->setText(QAccessible::Value, QString::fromUtf8("aŁb"));
+    EXPECT_EQ(line.text(), "ab") << "a value set is validated";
+    struct Edit {
+        const char* Name;
+        std::function<void()> Apply;
+        QString Kept;
+    };
+    const Edit edits[] = {
+        {"insert", [&] { editable->insertText(1, QString::fromUtf8("Ł")); }, QString::fromUtf8("aŁb")},
+        {"replace the whole text", [&] { editable->replaceText(0, 2, QString::fromUtf8("Łódź")); },
+         QString::fromUtf8("Łódź")},
+        {"delete the whole text", [&] { editable->deleteText(0, 2); }, ""},
+        {"insert past the end", [&] { editable->insertText(4, "x"); }, "ab  x"},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.Name);
+        line.setText("ab");
+        edit.Apply();
+        EXPECT_EQ(line.text(), edit.Kept);
+    }
 }
 
 // An edit through the accessibility interface at an offset outside the text does nothing, and

@@ -11,7 +11,7 @@
 #include <string>
 
 // The list file, as a DOS path: the one place its name is written. Everything kept beside it is
-// named after it: its folder, its backups and its lock file (ListLock.h).
+// named after it: its folder, its backups and its lock file (TListLock.h).
 inline constexpr char ListFilePath[] = "c:\\tolmar\\ruvo.dat";
 // The folder the list file is kept in: ListFilePath up to its last backslash.
 std::string ListFolderPath();

@@ -4,7 +4,7 @@
 // properties come from the stored form description TFORM1 (TForm1.form); the window's question
 // before closing is bound here.
 
-#include "app/SavedList.h"
+#include "app/TSavedList.h"
 #include "component/TQuorvel.h"
 #include "platform/controls/TButton.h"
 #include "platform/controls/TEdit.h"

@@ -7,7 +7,7 @@
 
 #include "bench/support/PhoneTexts.h"
 #include "bench/support/ProgramWork.h"
-#include "bench/support/Utf8Sort.h"
+#include "bench/support/TUtf8Sort.h"
 #include "platform/text/CollationLocale.h"
 #include "tests/support/ItemContents.h"
 

@@ -23,8 +23,8 @@
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ChildProgram.h"
 #include "bench/support/ProgramWork.h"
+#include "bench/support/TUtf8Sort.h"
 #include "bench/support/TextSets.h"
-#include "bench/support/Utf8Sort.h"
 
 #include "platform/text/CodePage.h"
 #include "platform/text/CollationLocale.h"

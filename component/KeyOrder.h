@@ -7,7 +7,7 @@
 // are the same and for texts without a key.
 
 #include "platform/lists/TStrings.h"
-#include "platform/text/PrimaryShortcut.h"
+#include "platform/text/TPrimaryShortcut.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/controls/TEdit.h"
 
-#include "platform/controls/EditWindow.h"
+#include "platform/controls/TEditWindow.h"
 #include "platform/controls/WindowStyles.h"
 #include "platform/events/Dispatch.h"
 #include "platform/text/CodePage.h"
@@ -103,7 +103,7 @@ QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
     auto* validator = new TEditValidator(*this, edit);
     edit->setValidator(validator);
     // The line edit's own edits that the validator refused (the accessible interface puts its
-    // edits to the rule before it makes them, see EditWindow.h).
+    // edits to the rule before it makes them, see TEditWindow.h).
     QObject::connect(edit, &QLineEdit::inputRejected, this, [this, edit, validator] {
         if (const std::optional<TEditValidator::TRefused> refused = validator->TakeRefused()) {
             // The line edit undoes the edit to the text before it, which is Text.

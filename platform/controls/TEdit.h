@@ -20,7 +20,7 @@
 //   edit's textChanged        | text, after the validator            | is said: only a text set directly gets
 //   (PutWindowTextBack)       |                                      | here, and the validator has told
 //   the accessible interface  | a screen reader's or an on-screen    | is left out before the line edit sees
-//   (EditWindow.h)            | keyboard's: the value set, insert,   | it, and ReportRefused tells the owner
+//   (TEditWindow.h)            | keyboard's: the value set, insert,   | it, and ReportRefused tells the owner
 //                             | delete, replace                      |
 
 #include "platform/controls/TWinControl.h"

@@ -4,8 +4,8 @@
 #include "platform/controls/TEdit.h"
 #include "platform/controls/TListBox.h"
 #include "platform/errors/Messages.h"
-#include "platform/forms/FormReader.h"
 #include "platform/forms/TForm.h"
+#include "platform/forms/TFormReader.h"
 
 #include <memory>
 

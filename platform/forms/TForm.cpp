@@ -1,7 +1,7 @@
 #include "platform/forms/TForm.h"
 
 #include "platform/events/Dispatch.h"
-#include "platform/forms/FormReader.h"
+#include "platform/forms/TFormReader.h"
 #include "platform/forms/X11Frame.h"
 #include "platform/text/CodePage.h"
 

@@ -2,7 +2,7 @@
 
 // A sort calls lstrcmp hundreds of thousands of times, so what decides most pairs is inline in
 // the header: where the first differing characters' primary weights decide, the comparison ends
-// there (PrimaryShortcut.h); texts in ASCII (which is UTF-8 as well, as ICU takes it) then go to
+// there (TPrimaryShortcut.h); texts in ASCII (which is UTF-8 as well, as ICU takes it) then go to
 // the collation as they are, and only texts beyond ASCII are converted to UTF-8, on the stack for
 // texts of item length.
 

@@ -5,7 +5,7 @@
 // level, so only identical texts compare equal. Only the sign of the result means anything.
 
 #include "platform/text/CodePage.h"
-#include "platform/text/PrimaryShortcut.h"
+#include "platform/text/TPrimaryShortcut.h"
 
 #include <unicode/ucol.h>
 
@@ -33,7 +33,7 @@ inline const UCollator* SystemCollator()
     return collator;
 }
 
-// The shortcut of that collator (PrimaryShortcut.h), made on first use.
+// The shortcut of that collator (TPrimaryShortcut.h), made on first use.
 inline const TPrimaryShortcut& SystemShortcut()
 {
     static const TPrimaryShortcut& shortcut = detail::OpenedSystemShortcut();

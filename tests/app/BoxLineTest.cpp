@@ -2,7 +2,7 @@
 // computer. The error boxes' lines, with their reasons, are ErrorBoxTest's.
 
 #include "app/ListFile.h"
-#include "app/ListLock.h"
+#include "app/TListLock.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/ListFilePaths.h"
 

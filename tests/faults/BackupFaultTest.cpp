@@ -4,7 +4,7 @@
 // run it: the leftovers of interrupted saves removed at its start, the list loaded, then saved.
 
 #include "app/ListFile.h"
-#include "app/SavedList.h"
+#include "app/TSavedList.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/files/TSaveFileStream.h"
 #include "platform/lists/TStringList.h"

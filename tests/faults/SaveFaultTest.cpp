@@ -2,7 +2,7 @@
 // list file is not what it seems. Each save runs in a child process (FaultSupport.h).
 
 #include "app/ListFile.h"
-#include "app/SavedList.h"
+#include "app/TSavedList.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/files/FileSizeLimit.h"
 #include "platform/files/TSaveFileStream.h"

@@ -3,8 +3,8 @@
 // the other member are forked children switched to numeric ids of their own.
 
 #include "app/ListFile.h"
-#include "app/ListLock.h"
-#include "app/SavedList.h"
+#include "app/TListLock.h"
+#include "app/TSavedList.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/lists/TStringList.h"
 #include "tests/faults/FaultSupport.h"

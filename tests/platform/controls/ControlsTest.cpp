@@ -1,4 +1,4 @@
-#include "tests/platform/forms/FixtureForm.h"
+#include "tests/platform/forms/TFixtureForm.h"
 
 #include "platform/application/TApplication.h"
 #include "platform/text/CodePage.h"

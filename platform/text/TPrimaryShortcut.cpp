@@ -1,4 +1,4 @@
-#include "platform/text/PrimaryShortcut.h"
+#include "platform/text/TPrimaryShortcut.h"
 
 #include "platform/text/CodePage.h"
 

@@ -1,4 +1,4 @@
-#include "app/ListLock.h"
+#include "app/TListLock.h"
 
 #include "app/CommandLine.h"
 #include "app/ListFile.h"

@@ -1,4 +1,4 @@
-#include "platform/forms/FormReader.h"
+#include "platform/forms/TFormReader.h"
 
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"

@@ -1,4 +1,4 @@
-#include "tests/platform/forms/FixtureForm.h"
+#include "tests/platform/forms/TFixtureForm.h"
 
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"

@@ -1,4 +1,4 @@
-#include "platform/controls/EditWindow.h"
+#include "platform/controls/TEditWindow.h"
 
 #include "platform/controls/TEdit.h"
 

@@ -1,7 +1,7 @@
 // One list, one program: the lock a program takes on its list at start-up, and what it clears
 // away while holding it. The lock is the kernel's, on the lock file beside the list.
 
-#include "app/ListLock.h"
+#include "app/TListLock.h"
 
 #include "app/ListFile.h"
 #include "tests/app/ProgramFixture.h"

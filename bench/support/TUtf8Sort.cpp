@@ -1,4 +1,4 @@
-#include "bench/support/Utf8Sort.h"
+#include "bench/support/TUtf8Sort.h"
 
 #include "platform/text/CodePage.h"
 

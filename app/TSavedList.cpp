@@ -1,4 +1,4 @@
-#include "app/SavedList.h"
+#include "app/TSavedList.h"
 
 #include "app/CommandLine.h"
 #include "app/ListFile.h"

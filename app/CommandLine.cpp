@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ListFile.h"
+#include "platform/text/CodePage.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -12,7 +13,7 @@ const QCommandLineOption VersionOption({"v", "version"}, "Prints the program's v
 const QCommandLineOption ListFolderOption("list-folder",
                                           QString("Prints the folder that stands for %1, where the list is kept, "
                                                   "and exits. Needs no display.")
-                                              .arg(QString::fromStdString(ListFolderPath())));
+                                              .arg(AnsiToUnicode(ListFolderPath())));
 
 // Qt's own options, which QApplication takes from the arguments after this parser has read them:
 // known here so that they are not unknown options, and hidden from the help, which names only

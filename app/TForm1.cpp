@@ -59,7 +59,10 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     SetOnCloseQuery(TCloseQueryEvent::Bind<&TForm1::FormCloseQuery>(this));
     SavedList.SetOnBackupKept(TBackupKeptEvent::Bind<&TForm1::SavedListBackupKept>(this));
     SavedList.SetOnCloseUnsaved(TCloseUnsavedEvent::Bind<&TForm1::SavedListCloseUnsaved>(this));
-    Application->SetOnFileHint(TFileHintEvent::Bind<&TForm1::ApplicationFileHint>(this));
+    // The error box is the application object's; a window made without one (a benchmark's) shows
+    // no box.
+    if (Application)
+        Application->SetOnFileHint(TFileHintEvent::Bind<&TForm1::ApplicationFileHint>(this));
 }
 
 TMethod TForm1::FindHandler(const std::string& name)

@@ -2,6 +2,7 @@
 
 #include "platform/errors/Exceptions.h"
 #include "tests/faults/FaultSeam.h"
+#include "tests/support/ReadToEnd.h"
 #include "tests/support/TempDrive.h"
 
 #include <QDirIterator>
@@ -75,10 +76,7 @@ ChildEnd RunInChild(const std::string& watched, const std::function<std::string(
     }
     close(channel[1]);
     ChildEnd end;
-    char buffer[512];
-    for (ssize_t size; (size = read(channel[0], buffer, sizeof buffer)) > 0;)
-        end.Report.append(buffer, static_cast<std::size_t>(size));
-    close(channel[0]);
+    end.Report = ReadToEnd(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
     end.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -10,6 +10,7 @@
 #include "tests/faults/FaultSupport.h"
 #include "tests/support/ItemContents.h"
 #include "tests/support/ListFilePaths.h"
+#include "tests/support/ReadToEnd.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -179,11 +180,7 @@ std::string AsOwner(const std::function<std::string(OwnersWindow&)>& before, con
     if (read(toParent[0], &ready, 1) == 1)
         between();
     close(toChild[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t size; (size = read(toParent[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(size));
-    close(toParent[0]);
+    const std::string report = ReadToEnd(toParent[0]);
     waitpid(child, nullptr, 0);
     return report;
 }

@@ -8,6 +8,7 @@
 #include "platform/files/TFileStream.h"
 #include "platform/files/TSaveFileStream.h"
 #include "tests/support/ExpectError.h"
+#include "tests/support/ReadToEnd.h"
 #include "tests/support/TempDrive.h"
 
 #include <gtest/gtest.h>
@@ -81,11 +82,7 @@ std::vector<std::string> FollowedAsUser(const std::vector<std::string>& hostPath
         _exit(0);
     }
     close(channel[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t size; (size = read(channel[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(size));
-    close(channel[0]);
+    const std::string report = ReadToEnd(channel[0]);
     waitpid(child, nullptr, 0);
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos; start = end + 1)

@@ -123,27 +123,36 @@ std::uint16_t OnlyPrimaryWeight(const UCollator* collator, UChar character)
     return U_SUCCESS(status) && withPrimary == 1 ? weight : 0;
 }
 
-// A character's primary weights, in order, where each has 16 bits (its collation elements give
-// no continuation, the element of a weight's lower bits); empty otherwise. Elements without a
-// primary weight (an accent's) are left out, as the primary level leaves them out.
-std::vector<std::uint16_t> PrimaryWeights(const UCollator* collator, UChar character)
+// A character's primary weights, in order, each of 32 bits. The collation element iterator gives
+// a weight's upper 16 bits in one element and, when the weight has more, its lower 16 bits in the
+// element after it, a continuation (Swedish, Danish and Finnish give their own letters such
+// weights: å, ä, ö after z). Elements without a primary weight (an accent's) are left out, as the
+// primary level leaves them out. Empty when the elements cannot be read.
+std::vector<std::uint32_t> PrimaryWeights(const UCollator* collator, UChar character)
 {
     UErrorCode status = U_ZERO_ERROR;
     UCollationElements* elements = ucol_openElements(collator, &character, 1, &status);
     if (U_FAILURE(status))
         return {};
-    std::vector<std::uint16_t> weights;
-    bool continued = false;
+    std::vector<std::uint32_t> weights;
+    // Whether the element before had a primary weight, which a continuation then ends.
+    bool primaryBefore = false;
     for (int32_t element = ucol_next(elements, &status); element != UCOL_NULLORDER && U_SUCCESS(status);
          element = ucol_next(elements, &status)) {
         constexpr int32_t ContinuationMarker = 0xC0;
-        if ((element & ContinuationMarker) == ContinuationMarker)
-            continued = true;
-        if (const auto primary = static_cast<std::uint16_t>(ucol_primaryOrder(element)); primary != 0)
-            weights.push_back(primary);
+        const auto primary = static_cast<std::uint32_t>(ucol_primaryOrder(element));
+        if ((element & ContinuationMarker) == ContinuationMarker) {
+            if (primaryBefore)
+                weights.back() |= primary;
+            primaryBefore = false;
+            continue;
+        }
+        primaryBefore = primary != 0;
+        if (primaryBefore)
+            weights.push_back(primary << 16);
     }
     ucol_closeElements(elements);
-    if (U_FAILURE(status) || continued)
+    if (U_FAILURE(status))
         return {};
     return weights;
 }
@@ -167,13 +176,13 @@ bool InCollationOrder(const UCollator* collator, const std::vector<UChar>& chara
 // 255 such weights, or whose weights are not in its collation order, gets no keys.
 void TPrimaryShortcut::MakeKeys(const UCollator* collator)
 {
-    std::array<std::vector<std::uint16_t>, 256> weights;
-    std::vector<std::pair<std::uint16_t, UChar>> alone;
+    std::array<std::vector<std::uint32_t>, 256> weights;
+    std::vector<std::pair<std::uint32_t, UChar>> alone;
     for (int byte = 1; byte < 256; ++byte) {
         const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
         if (u_getCombiningClass(character) != 0)
             continue;
-        std::vector<std::uint16_t>& characterWeights = weights[static_cast<std::size_t>(byte)];
+        std::vector<std::uint32_t>& characterWeights = weights[static_cast<std::size_t>(byte)];
         characterWeights = PrimaryWeights(collator, character);
         if (characterWeights.size() == 1)
             alone.emplace_back(characterWeights.front(), character);
@@ -182,7 +191,7 @@ void TPrimaryShortcut::MakeKeys(const UCollator* collator)
     alone.erase(
         std::unique(alone.begin(), alone.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
         alone.end());
-    std::vector<std::uint16_t> ranked;
+    std::vector<std::uint32_t> ranked;
     std::vector<UChar> characters;
     for (const auto& [weight, character] : alone) {
         ranked.push_back(weight);
@@ -191,14 +200,14 @@ void TPrimaryShortcut::MakeKeys(const UCollator* collator)
     if (ranked.size() > 255 || !InCollationOrder(collator, characters))
         return;
     for (std::size_t byte = 1; byte < 256; ++byte) {
-        const std::vector<std::uint16_t>& characterWeights = weights[byte];
+        const std::vector<std::uint32_t>& characterWeights = weights[byte];
         if (characterWeights.size() > MaxKeyWeights ||
-            !std::all_of(characterWeights.begin(), characterWeights.end(), [&](std::uint16_t weight) {
+            !std::all_of(characterWeights.begin(), characterWeights.end(), [&](std::uint32_t weight) {
                 return std::binary_search(ranked.begin(), ranked.end(), weight);
             }))
             continue;
         CharacterKey& key = FKeys[byte];
-        for (const std::uint16_t weight : characterWeights)
+        for (const std::uint32_t weight : characterWeights)
             key.Ranks[key.Length++] = static_cast<std::uint8_t>(
                 1 + (std::lower_bound(ranked.begin(), ranked.end(), weight) - ranked.begin()));
     }

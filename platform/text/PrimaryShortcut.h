@@ -68,8 +68,10 @@ public:
     // key that begins another first, compare as the texts' primary levels do: where two texts'
     // keys differ, the collation orders them as their keys, and texts whose keys are the same
     // differ in accents, case or at the identical level only. A text has a key when each of its
-    // characters has one to MaxKeyWeights weights of 16 bits (ß has two in the root collation,
-    // those of "s" and "s") and no two neighbours may form a contraction.
+    // characters has one to MaxKeyWeights weights, each the weight of a character of the code
+    // page alone (ß has two in the root collation, those of "s" and "s"; å, ä and ö in Swedish
+    // have one whose lower bits continue into a second collation element), and no two
+    // neighbours may form a contraction.
     //
     // before is the character that comes before the text (0: none), for a text that is the end of
     // a longer one: the key is then the end of the longer text's key.

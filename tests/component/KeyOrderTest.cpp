@@ -165,6 +165,7 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
         {"en_US", true},
         {"sv_SE", true},
         {"da_DK", true},
+        {"fi_FI", true},
         {"cs_CZ", true},
         {"es@collation=traditional", true},
         {"de@collation=phonebook", true},

@@ -89,7 +89,7 @@ public:
         std::vector<int> keyed;
         keyed.reserve(FLower.size() + FMiddle.size() + FUpper.size());
         for (std::vector<Sorted>* group : {&FLower, &FMiddle, &FUpper}) {
-            SortHeaded(*group, 0);
+            SortRun(*group, 0);
             for (const Sorted value : *group)
                 keyed.push_back(SlotOf(value));
         }
@@ -131,7 +131,7 @@ private:
         }
         if (best.size() < Shortest)
             return {};
-        FSharedKey.resize(TPrimaryShortcut::MaxKeyWeights * best.size());
+        FSharedKey.resize(TPrimaryShortcut::MaxKeyWeights * best.size() + 1);
         const std::uint8_t* const end = FShortcut.WritePrimaryKey(best, FSharedKey.data());
         if (!end)
             return {};
@@ -142,8 +142,9 @@ private:
     void Place(std::vector<Sorted>& group, std::size_t slot, std::size_t start, std::size_t length)
     {
         FKeyPlaces[slot] = {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length)};
-        // The first head while the key is at hand.
-        group.push_back(WithHead(static_cast<int>(slot), 0));
+        // The heads are read once every key is written: a head read right after its key's bytes
+        // were stored, one or two at a time, waits for the stores to reach the cache.
+        group.push_back(static_cast<Sorted>(slot));
     }
 
     // A key of a whole text that does not begin with the shared start: before every key that
@@ -264,22 +265,26 @@ private:
     }
 
     // By the heads, a stable pass for each of their bytes from the last, skipping the bytes in
-    // which all agree.
+    // which all agree. Every byte's counts are made in one pass over the run.
     void RadixSort(std::span<Sorted> run)
     {
         const std::span<Sorted> scratch(FScratch.data(), run.size());
+        std::array<std::array<std::uint32_t, 256>, HeadBytes> counts{};
+        for (const Sorted value : run) {
+            const Sorted head = HeadOf(value);
+            for (std::size_t byte = 0; byte < HeadBytes; ++byte)
+                ++counts[byte][(head >> (8 * byte)) & 0xFF];
+        }
         for (std::size_t byte = 0; byte < HeadBytes; ++byte) {
             const int shift = SlotBits + 8 * static_cast<int>(byte);
-            std::array<std::uint32_t, 256> counts{};
-            for (const Sorted value : run)
-                ++counts[(value >> shift) & 0xFF];
-            if (counts[(run.front() >> shift) & 0xFF] == run.size())
+            std::array<std::uint32_t, 256>& places = counts[byte];
+            if (places[(run.front() >> shift) & 0xFF] == run.size())
                 continue;
             std::uint32_t start = 0;
-            for (std::uint32_t& count : counts)
+            for (std::uint32_t& count : places)
                 start += std::exchange(count, start);
             for (const Sorted value : run)
-                scratch[counts[(value >> shift) & 0xFF]++] = value;
+                scratch[places[(value >> shift) & 0xFF]++] = value;
             std::copy(scratch.begin(), scratch.end(), run.begin());
         }
     }

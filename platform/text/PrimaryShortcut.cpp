@@ -199,6 +199,10 @@ void TPrimaryShortcut::MakeKeys(const UCollator* collator)
     }
     if (ranked.size() > 255 || !InCollationOrder(collator, characters))
         return;
+    // The characters that may form a contraction with one before them.
+    std::bitset<256> joinAfter;
+    for (const std::bitset<256>& after : FJoins)
+        joinAfter |= after;
     for (std::size_t byte = 1; byte < 256; ++byte) {
         const std::vector<std::uint32_t>& characterWeights = weights[byte];
         if (characterWeights.size() > MaxKeyWeights ||
@@ -210,6 +214,8 @@ void TPrimaryShortcut::MakeKeys(const UCollator* collator)
         for (const std::uint32_t weight : characterWeights)
             key.Ranks[key.Length++] = static_cast<std::uint8_t>(
                 1 + (std::lower_bound(ranked.begin(), ranked.end(), weight) - ranked.begin()));
+        if (key.Length != 0 && joinAfter[byte])
+            key.Length |= JoinsAfter;
     }
     FHasKeys = true;
 }

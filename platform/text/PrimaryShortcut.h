@@ -59,7 +59,7 @@ public:
     bool HasPrimaryKeys() const { return FHasKeys; }
 
     // The most bytes a character takes in a key: WritePrimaryKey needs room for this many for
-    // each character of its text.
+    // each character of its text, and one more after them.
     static constexpr std::size_t MaxKeyWeights = 3;
 
     // Writes the text's primary key at out and returns where it ends, or returns nullptr when
@@ -79,15 +79,20 @@ public:
     {
         if (!FHasKeys)
             return nullptr;
-        unsigned char previous = before;
-        for (const char character : text) {
-            const auto byte = static_cast<unsigned char>(character);
-            const CharacterKey& characterKey = FKeys[byte];
-            if (characterKey.Length == 0 || Joins(previous, byte))
-                return nullptr;
-            std::memcpy(out, characterKey.Ranks.data(), MaxKeyWeights);
-            out += characterKey.Length;
-            previous = byte;
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            const CharacterKey characterKey = FKeys[byte];
+            // The whole entry in one store: the byte after the ranks is overwritten by the next
+            // character's, or lies past the key's end.
+            std::memcpy(out, &characterKey, sizeof characterKey);
+            std::size_t length = characterKey.Length;
+            if (length - 1 >= MaxKeyWeights) {
+                const unsigned char previous = at > 0 ? static_cast<unsigned char>(text[at - 1]) : before;
+                length &= ~std::size_t{JoinsAfter};
+                if (length == 0 || Joins(previous, byte))
+                    return nullptr;
+            }
+            out += length;
         }
         return out;
     }
@@ -139,12 +144,15 @@ private:
     std::array<std::uint16_t, 256> FWeight{};
     std::array<std::bitset<256>, 256> FJoins{};
 
-    // A character's weights in a key, as their ranks; Length 0 for a character without one
-    // (a character of more than MaxKeyWeights weights has none).
+    // A character's weights in a key, as their ranks, and how many there are: 0 for a character
+    // without one (a character of more than MaxKeyWeights weights has none), with JoinsAfter
+    // added for a character that may form a contraction with one before it.
     struct CharacterKey {
         std::array<std::uint8_t, MaxKeyWeights> Ranks{};
         std::uint8_t Length = 0;
     };
+    static_assert(sizeof(CharacterKey) == MaxKeyWeights + 1);
+    static constexpr std::uint8_t JoinsAfter = 0x80;
     std::array<CharacterKey, 256> FKeys{};
     bool FHasKeys = false;
     void MakeKeys(const UCollator* collator);

@@ -189,7 +189,7 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
         if (keyed) {
             ASSERT_TRUE(shortcut.HasPrimaryKeys());
             std::size_t withKeys = 0;
-            std::vector<std::uint8_t> key(TPrimaryShortcut::MaxKeyWeights * 64);
+            std::vector<std::uint8_t> key(TPrimaryShortcut::MaxKeyWeights * 64 + 1);
             for (const std::string& text : pool)
                 withKeys += shortcut.WritePrimaryKey(text, key.data()) != nullptr;
             EXPECT_GT(withKeys, pool.size() / 3);

@@ -275,18 +275,23 @@ private:
             for (std::size_t byte = 0; byte < HeadBytes; ++byte)
                 ++counts[byte][(head >> (8 * byte)) & 0xFF];
         }
+        // Each pass reads one of the two and writes the other.
+        std::span<Sorted> from = run;
+        std::span<Sorted> to = scratch;
         for (std::size_t byte = 0; byte < HeadBytes; ++byte) {
             const int shift = SlotBits + 8 * static_cast<int>(byte);
             std::array<std::uint32_t, 256>& places = counts[byte];
-            if (places[(run.front() >> shift) & 0xFF] == run.size())
+            if (places[(from.front() >> shift) & 0xFF] == from.size())
                 continue;
             std::uint32_t start = 0;
             for (std::uint32_t& count : places)
                 start += std::exchange(count, start);
-            for (const Sorted value : run)
-                scratch[places[(value >> shift) & 0xFF]++] = value;
-            std::copy(scratch.begin(), scratch.end(), run.begin());
+            for (const Sorted value : from)
+                to[places[(value >> shift) & 0xFF]++] = value;
+            std::swap(from, to);
         }
+        if (from.data() != run.data())
+            std::copy(from.begin(), from.end(), run.begin());
     }
 
     // Items with the same key, in their final order.

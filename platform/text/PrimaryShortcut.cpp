@@ -8,6 +8,7 @@
 #include <unicode/uset.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -199,10 +200,6 @@ void TPrimaryShortcut::MakeKeys(const UCollator* collator)
     }
     if (ranked.size() > 255 || !InCollationOrder(collator, characters))
         return;
-    // The characters that may form a contraction with one before them.
-    std::bitset<256> joinAfter;
-    for (const std::bitset<256>& after : FJoins)
-        joinAfter |= after;
     for (std::size_t byte = 1; byte < 256; ++byte) {
         const std::vector<std::uint32_t>& characterWeights = weights[byte];
         if (characterWeights.size() > MaxKeyWeights ||
@@ -214,23 +211,50 @@ void TPrimaryShortcut::MakeKeys(const UCollator* collator)
         for (const std::uint32_t weight : characterWeights)
             key.Ranks[key.Length++] = static_cast<std::uint8_t>(
                 1 + (std::lower_bound(ranked.begin(), ranked.end(), weight) - ranked.begin()));
-        if (key.Length != 0 && joinAfter[byte])
-            key.Length |= JoinsAfter;
     }
     FHasKeys = true;
 }
 
+// Marks the keys of the characters that may form a contraction with one before them, and gives
+// the others of one weight their single ranks.
+void TPrimaryShortcut::MarkJoiningKeys()
+{
+    std::bitset<256> joinAfter;
+    for (const std::bitset<256>& after : FJoins)
+        joinAfter |= after;
+    for (std::size_t byte = 1; byte < 256; ++byte) {
+        CharacterKey& key = FKeys[byte];
+        if (key.Length == 1 && !joinAfter[byte])
+            FSingleRanks[byte] = key.Ranks[0];
+        if (key.Length != 0 && joinAfter[byte])
+            key.Length |= JoinsAfter;
+    }
+}
+
 TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)
 {
-    if (!KeepsPrimaryWeights(collator) || !MarkContractingNeighbours(collator, FJoins))
+    if (!KeepsPrimaryWeights(collator))
         return;
+    // ICU's list of the collator's contractions takes most of the time the tables take (it walks
+    // all of them, about 1,100 in the root collation), so it is read on a thread of its own while
+    // the weights are read here: a collator may be read by several threads at once. The thread
+    // is joined before anything leaves.
+    std::future<bool> marked = std::async(std::launch::async | std::launch::deferred,
+                                          [this, collator] { return MarkContractingNeighbours(collator, FJoins); });
     MakeKeys(collator);
-    if (Reordered(collator))
-        return;
-    for (int byte = 1; byte < 256; ++byte) {
-        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
-        // A combining mark may be reordered with its neighbours before the collation sees it.
-        if (u_getCombiningClass(character) == 0)
-            FWeight[static_cast<std::size_t>(byte)] = OnlyPrimaryWeight(collator, character);
+    std::array<std::uint16_t, 256> weights{};
+    if (!Reordered(collator)) {
+        for (int byte = 1; byte < 256; ++byte) {
+            const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
+            // A combining mark may be reordered with its neighbours before the collation sees it.
+            if (u_getCombiningClass(character) == 0)
+                weights[static_cast<std::size_t>(byte)] = OnlyPrimaryWeight(collator, character);
+        }
     }
+    if (!marked.get()) {
+        FHasKeys = false;
+        return;
+    }
+    MarkJoiningKeys();
+    FWeight = weights;
 }

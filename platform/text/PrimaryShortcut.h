@@ -79,6 +79,12 @@ public:
     {
         if (!FHasKeys)
             return nullptr;
+        // Most texts are of characters of one weight each that form no contraction with the one
+        // before: their keys are a byte for a byte, written without a length to wait for.
+        for (std::size_t at = 0; at < text.size(); ++at)
+            out[at] = FSingleRanks[static_cast<unsigned char>(text[at])];
+        if (std::memchr(out, 0, text.size()) == nullptr)
+            return out + text.size();
         for (std::size_t at = 0; at < text.size(); ++at) {
             const auto byte = static_cast<unsigned char>(text[at]);
             const CharacterKey characterKey = FKeys[byte];
@@ -154,6 +160,10 @@ private:
     static_assert(sizeof(CharacterKey) == MaxKeyWeights + 1);
     static constexpr std::uint8_t JoinsAfter = 0x80;
     std::array<CharacterKey, 256> FKeys{};
+    // The rank of a character of one weight that forms no contraction with one before it, 0 for
+    // the others.
+    std::array<std::uint8_t, 256> FSingleRanks{};
     bool FHasKeys = false;
     void MakeKeys(const UCollator* collator);
+    void MarkJoiningKeys();
 };

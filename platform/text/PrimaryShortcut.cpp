@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using TCharacterWeights = std::array<std::vector<std::uint32_t>, 256>;
 
 struct SetCloser {
     void operator()(USet* set) const { uset_close(set); }
@@ -39,8 +42,8 @@ bool Reordered(const UCollator* collator)
     return ucol_getReorderCodes(collator, nullptr, 0, &status) != 0 || U_FAILURE(status);
 }
 
-// The code page characters whose canonical decomposition begins, or ends, with each code point:
-// a contraction may begin or end inside a precomposed character.
+// The code page characters whose canonical decomposition begins, or ends, with each code point,
+// in the order of the code points: a contraction may begin or end inside a precomposed character.
 struct TDecompositionEnds {
     std::vector<std::pair<UChar32, unsigned char>> Firsts;
     std::vector<std::pair<UChar32, unsigned char>> Lasts;
@@ -65,7 +68,21 @@ TDecompositionEnds DecompositionEnds()
         ends.Firsts.emplace_back(decomposed[0], code);
         ends.Lasts.emplace_back(decomposed[length - 1], code);
     }
+    std::sort(ends.Firsts.begin(), ends.Firsts.end());
+    std::sort(ends.Lasts.begin(), ends.Lasts.end());
     return ends;
+}
+
+// The code page characters whose decomposition begins (or ends) with the code point, of ends.
+std::span<const std::pair<UChar32, unsigned char>> Ending(const std::vector<std::pair<UChar32, unsigned char>>& ends,
+                                                          UChar32 code)
+{
+    const auto first =
+        std::lower_bound(ends.begin(), ends.end(), code, [](const auto& end, UChar32 c) { return end.first < c; });
+    auto last = first;
+    while (last != ends.end() && last->first == code)
+        ++last;
+    return {first, last};
 }
 
 // Marks every two code page characters that, one after the other, meet inside one of the
@@ -92,36 +109,11 @@ bool MarkContractingNeighbours(const UCollator* collator, std::array<std::bitset
         // A contraction is at least two characters, so only strings count. A surrogate pair
         // meets no character of the code page.
         for (int32_t at = 0; at + 1 < length; ++at)
-            for (const auto& [last, first] : ends.Lasts)
-                if (last == text[at])
-                    for (const auto& [begin, second] : ends.Firsts)
-                        if (begin == text[at + 1])
-                            joins[first][second] = true;
+            for (const auto& [last, first] : Ending(ends.Lasts, text[at]))
+                for (const auto& [begin, second] : Ending(ends.Firsts, text[at + 1]))
+                    joins[first][second] = true;
     }
     return true;
-}
-
-// The one primary weight of a character, or 0 when it has none or more than one. The collation
-// element iterator gives a weight's upper 16 bits in one element and, when the weight has more,
-// its lower 16 bits in a second one: a character that qualifies has one element with primary
-// bits, and so one weight whose lower bits are 0.
-std::uint16_t OnlyPrimaryWeight(const UCollator* collator, UChar character)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UCollationElements* elements = ucol_openElements(collator, &character, 1, &status);
-    if (U_FAILURE(status))
-        return 0;
-    std::uint16_t weight = 0;
-    int withPrimary = 0;
-    for (int32_t element = ucol_next(elements, &status); element != UCOL_NULLORDER && U_SUCCESS(status);
-         element = ucol_next(elements, &status)) {
-        if (const auto primary = static_cast<std::uint16_t>(ucol_primaryOrder(element)); primary != 0) {
-            weight = primary;
-            ++withPrimary;
-        }
-    }
-    ucol_closeElements(elements);
-    return U_SUCCESS(status) && withPrimary == 1 ? weight : 0;
 }
 
 // A character's primary weights, in order, each of 32 bits. The collation element iterator gives
@@ -158,6 +150,27 @@ std::vector<std::uint32_t> PrimaryWeights(const UCollator* collator, UChar chara
     return weights;
 }
 
+// The primary weights of each character of the code page (PrimaryWeights), by byte; none for a
+// combining mark, which may be reordered with its neighbours before the collation sees it.
+TCharacterWeights CharacterWeights(const UCollator* collator)
+{
+    TCharacterWeights weights;
+    for (int byte = 1; byte < 256; ++byte) {
+        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
+        if (u_getCombiningClass(character) == 0)
+            weights[static_cast<std::size_t>(byte)] = PrimaryWeights(collator, character);
+    }
+    return weights;
+}
+
+// A character's one primary weight of 16 bits for the shortcut, 0 when it has none or more (a
+// weight of more bits continues into a second collation element).
+std::uint16_t OnlyPrimaryWeight(const std::vector<std::uint32_t>& weights)
+{
+    return weights.size() == 1 && (weights.front() & 0xFFFF) == 0 ? static_cast<std::uint16_t>(weights.front() >> 16)
+                                                                  : 0;
+}
+
 // Whether the weights, in ascending order, each the weight of the character at the same place
 // alone, are the collation's order as well: each character collated before the next. Reordered
 // scripts move weights as a comparison sees them; this shows that they keep the order of the
@@ -175,18 +188,13 @@ bool InCollationOrder(const UCollator* collator, const std::vector<UChar>& chara
 // The weights of the characters of one weight are ranked, and a character of more weights gets
 // a key when each of them is among those; a collator whose code page characters have more than
 // 255 such weights, or whose weights are not in its collation order, gets no keys.
-void TPrimaryShortcut::MakeKeys(const UCollator* collator)
+void TPrimaryShortcut::MakeKeys(const UCollator* collator, const TCharacterWeights& weights)
 {
-    std::array<std::vector<std::uint32_t>, 256> weights;
     std::vector<std::pair<std::uint32_t, UChar>> alone;
     for (int byte = 1; byte < 256; ++byte) {
-        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
-        if (u_getCombiningClass(character) != 0)
-            continue;
-        std::vector<std::uint32_t>& characterWeights = weights[static_cast<std::size_t>(byte)];
-        characterWeights = PrimaryWeights(collator, character);
+        const std::vector<std::uint32_t>& characterWeights = weights[static_cast<std::size_t>(byte)];
         if (characterWeights.size() == 1)
-            alone.emplace_back(characterWeights.front(), character);
+            alone.emplace_back(characterWeights.front(), AnsiCharToUnicode(static_cast<unsigned char>(byte)));
     }
     std::sort(alone.begin(), alone.end());
     alone.erase(
@@ -236,25 +244,19 @@ TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)
     if (!KeepsPrimaryWeights(collator))
         return;
     // ICU's list of the collator's contractions takes most of the time the tables take (it walks
-    // all of them, about 1,100 in the root collation), so it is read on a thread of its own while
-    // the weights are read here: a collator may be read by several threads at once. The thread
+    // all of them, about 1,100 in the root collation), so the characters' weights are read on a
+    // thread of its own meanwhile: a collator may be read by several threads at once. The thread
     // is joined before anything leaves.
-    std::future<bool> marked = std::async(std::launch::async | std::launch::deferred,
-                                          [this, collator] { return MarkContractingNeighbours(collator, FJoins); });
-    MakeKeys(collator);
-    std::array<std::uint16_t, 256> weights{};
-    if (!Reordered(collator)) {
-        for (int byte = 1; byte < 256; ++byte) {
-            const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
-            // A combining mark may be reordered with its neighbours before the collation sees it.
-            if (u_getCombiningClass(character) == 0)
-                weights[static_cast<std::size_t>(byte)] = OnlyPrimaryWeight(collator, character);
-        }
-    }
-    if (!marked.get()) {
-        FHasKeys = false;
+    std::future<TCharacterWeights> read =
+        std::async(std::launch::async | std::launch::deferred, [collator] { return CharacterWeights(collator); });
+    const bool marked = MarkContractingNeighbours(collator, FJoins);
+    const TCharacterWeights weights = read.get();
+    if (!marked)
         return;
-    }
+    MakeKeys(collator, weights);
     MarkJoiningKeys();
-    FWeight = weights;
+    if (Reordered(collator))
+        return;
+    for (std::size_t byte = 1; byte < 256; ++byte)
+        FWeight[byte] = OnlyPrimaryWeight(weights[byte]);
 }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 class TPrimaryShortcut {
 public:
@@ -164,6 +165,7 @@ private:
     // the others.
     std::array<std::uint8_t, 256> FSingleRanks{};
     bool FHasKeys = false;
-    void MakeKeys(const UCollator* collator);
+    // weights: each code page character's primary weights, by byte.
+    void MakeKeys(const UCollator* collator, const std::array<std::vector<std::uint32_t>, 256>& weights);
     void MarkJoiningKeys();
 };

@@ -81,10 +81,9 @@ public:
         if (!FHasKeys)
             return nullptr;
         // Most texts are of characters of one weight each that form no contraction with the one
-        // before: their keys are a byte for a byte, written without a length to wait for.
-        for (std::size_t at = 0; at < text.size(); ++at)
-            out[at] = FSingleRanks[static_cast<unsigned char>(text[at])];
-        if (std::memchr(out, 0, text.size()) == nullptr)
+        // before: their keys are a byte for a byte, written eight at a time without a length to
+        // wait for, and a rank of 0 tells of a character that is not such.
+        if (WriteSingleRanks(text, out))
             return out + text.size();
         for (std::size_t at = 0; at < text.size(); ++at) {
             const auto byte = static_cast<unsigned char>(text[at]);
@@ -125,6 +124,33 @@ public:
     }
 
 private:
+    // Writes the text's characters' single ranks at out (FSingleRanks), and returns whether none
+    // was 0. Eight are read and written at once, in the same order of bytes, whatever the
+    // machine's.
+    bool WriteSingleRanks(std::string_view text, std::uint8_t* out) const
+    {
+        constexpr std::uint64_t Ones = 0x0101010101010101;
+        constexpr std::uint64_t Highs = 0x8080808080808080;
+        bool zero = false;
+        std::size_t at = 0;
+        for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t characters;
+            std::memcpy(&characters, text.data() + at, sizeof characters);
+            std::uint64_t ranks = 0;
+            for (std::size_t byte = 0; byte < sizeof ranks; ++byte)
+                ranks |= std::uint64_t{FSingleRanks[(characters >> (8 * byte)) & 0xFF]} << (8 * byte);
+            std::memcpy(out + at, &ranks, sizeof ranks);
+            // Whether a byte of ranks is 0.
+            zero |= ((ranks - Ones) & ~ranks & Highs) != 0;
+        }
+        for (; at < text.size(); ++at) {
+            const std::uint8_t rank = FSingleRanks[static_cast<unsigned char>(text[at])];
+            out[at] = rank;
+            zero |= rank == 0;
+        }
+        return !zero;
+    }
+
     // What the order of two texts is once their characters byte1 and byte2 (each followed by
     // the one after it; 0 where a text has ended) are read: Equal to read on.
     static constexpr int Equal = 3;

@@ -330,17 +330,17 @@ std::vector<int> KeyOrder(std::vector<const std::string*> texts, const TPrimaryS
     return KeySort(std::move(texts), shortcut, compare).Order();
 }
 
-std::vector<int> LstrcmpOrder(const TStrings& items)
+std::vector<int> LstrcmpOrder(std::span<const std::string> items)
 {
-    const int count = items.Count();
+    const std::size_t count = items.size();
     // No comparison to make: the collator is not opened for it (opening it costs memory).
     if (count < 2)
-        return std::vector<int>(static_cast<std::size_t>(count), 0);
-    std::vector<const std::string*> texts(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        if (i + static_cast<int>(FetchAhead) < count)
-            __builtin_prefetch(items.Strings(i + static_cast<int>(FetchAhead)).data());
-        texts[static_cast<std::size_t>(i)] = &items.Strings(i);
+        return std::vector<int>(count, 0);
+    std::vector<const std::string*> texts(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + FetchAhead < count)
+            __builtin_prefetch(items[i + FetchAhead].data());
+        texts[i] = &items[i];
     }
     static const TextCompare byLstrcmp = [](const std::string& s1, const std::string& s2) { return lstrcmp(s1, s2); };
     return KeyOrder(std::move(texts), SystemShortcut(), byLstrcmp);

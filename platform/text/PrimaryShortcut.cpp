@@ -8,7 +8,6 @@
 #include <unicode/uset.h>
 
 #include <algorithm>
-#include <future>
 #include <memory>
 #include <span>
 #include <utility>
@@ -243,16 +242,9 @@ TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)
 {
     if (!KeepsPrimaryWeights(collator))
         return;
-    // ICU's list of the collator's contractions takes most of the time the tables take (it walks
-    // all of them, about 1,100 in the root collation), so the characters' weights are read on a
-    // thread of its own meanwhile: a collator may be read by several threads at once. The thread
-    // is joined before anything leaves.
-    std::future<TCharacterWeights> read =
-        std::async(std::launch::async | std::launch::deferred, [collator] { return CharacterWeights(collator); });
-    const bool marked = MarkContractingNeighbours(collator, FJoins);
-    const TCharacterWeights weights = read.get();
-    if (!marked)
+    if (!MarkContractingNeighbours(collator, FJoins))
         return;
+    const TCharacterWeights weights = CharacterWeights(collator);
     MakeKeys(collator, weights);
     MarkJoiningKeys();
     if (Reordered(collator))

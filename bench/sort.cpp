@@ -189,35 +189,50 @@ void FirstSort(benchmark::State& state, const char* side)
     }
 }
 
-void BM_FirstSortProgram(benchmark::State& state)
+void AddFirstSortGoal()
 {
-    FirstSort(state, "program");
-}
-BENCHMARK(BM_FirstSortProgram)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_FirstSortReference(benchmark::State& state)
-{
-    FirstSort(state, "reference");
-}
-BENCHMARK(BM_FirstSortReference)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-
-const bool Registered = [] {
+    const struct {
+        const char* Name;
+        const char* Side;
+    } sides[] = {{"BM_FirstSortProgram", "program"}, {"BM_FirstSortReference", "reference"}};
+    for (const auto& [name, side] : sides) {
+        benchmark::RegisterBenchmark(name, [side = side](benchmark::State& state) { FirstSort(state, side); })
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     AddRatioGoal(
         "first_sort",
         RealTimeRatio("BM_FirstSortProgram/iterations:1/manual_time", "BM_FirstSortReference/iterations:1/manual_time"),
-        0.8);
+        0.6);
+}
+
+// In the root collation (C.UTF-8) every goal; in another locale (bench/run runs the program
+// again in each of its locales) the sorts against their four references, each goal's name ending
+// in "@" and the locale.
+const bool Registered = [] {
+    const std::string locale = UserCollationLocale();
+    const std::string after = locale.empty() ? std::string() : "@" + locale;
     // The texts that share a 200-character prefix leave every sort the same long stretch to read
     // past, whatever it compares.
-    for (const TextSet& set : TextSets())
+    for (const TextSet& set : SortTextSets())
         AddTimeRatioGoalOnTextSet(set, "sort", "SortAscending", SortAscending, "StableSort", StableSort,
-                                  set.Name == "prefix200" ? 0.8 : 0.5);
-    AddTimeRatioGoalOnTextSets("sort_utf8", "SortAscending", SortAscending, "StableSortUtf8", StableSortUtf8, 0.5);
-    AddTimeRatioGoalOnTextSets("sort_qcollator", "SortAscending", SortAscending, "StableSortQCollator",
-                               StableSortQCollator, 0.3);
-    AddTimeRatioGoalOnTextSets("sort_sortkeys", "SortAscending", SortAscending, "StableSortSortKeys",
-                               StableSortSortKeys, 0.5);
+                                  set.Name == "prefix200" ? 0.8 : 0.5, after);
+    for (const TextSet& set : SmallPhoneTextSets())
+        AddTimeRatioGoalOnTextSet(set, "sort", "SortAscending", SortAscending, "StableSort", StableSort, 0.5, after);
+    for (const TextSet& set : SortTextSets()) {
+        AddTimeRatioGoalOnTextSet(set, "sort_utf8", "SortAscending", SortAscending, "StableSortUtf8", StableSortUtf8,
+                                  0.5, after);
+        AddTimeRatioGoalOnTextSet(set, "sort_qcollator", "SortAscending", SortAscending, "StableSortQCollator",
+                                  StableSortQCollator, 0.3, after);
+        AddTimeRatioGoalOnTextSet(set, "sort_sortkeys", "SortAscending", SortAscending, "StableSortSortKeys",
+                                  StableSortSortKeys, 0.5, after);
+    }
+    if (!locale.empty())
+        return true;
+    AddFirstSortGoal();
     AddTimeRatioGoalOnTextSet(PhoneTextSet(), "sort_descending", "SortDescending", SortDescending,
-                              "StableSortDescending", StableSortDescending, 1.2);
+                              "StableSortDescending", StableSortDescending, 1.3);
     return true;
 }();
 

@@ -6,15 +6,15 @@
 // (TPrimaryShortcut::WritePrimaryKey): sorted by their keys, then by lstrcmp only where the keys
 // are the same and for texts without a key.
 
-#include "platform/lists/TStrings.h"
 #include "platform/text/TPrimaryShortcut.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
-// Item i afterwards is the one that was at order[i].
-std::vector<int> LstrcmpOrder(const TStrings& items);
+// Item i afterwards is the one that was at order[i]; items are the items' texts.
+std::vector<int> LstrcmpOrder(std::span<const std::string> items);
 
 // Whether LstrcmpOrder sorts by keys under the collator lstrcmp uses.
 bool LstrcmpOrderUsesKeys();

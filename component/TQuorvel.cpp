@@ -105,7 +105,7 @@ void TQuorvel::SortItems()
 {
     SetSorted(false);
     TStrings& items = Items();
-    const std::vector<int> order = FOnCompare ? OrderByEvent(*this, ItemStore()) : LstrcmpOrder(items);
+    const std::vector<int> order = FOnCompare ? OrderByEvent(*this, ItemStore()) : LstrcmpOrder(ItemStore().Texts());
     items.Reorder(order);
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -183,6 +184,9 @@ int main(int argc, char** argv)
 {
     PinMallocThresholds(argv);
     QApplication application(argc, argv);
+    // Qt takes the whole locale from the environment; numbers, the options' and the RATIO lines',
+    // are read and written with a point in every locale a program runs in.
+    std::setlocale(LC_NUMERIC, "C");
 
     static char repetitions[] = "--benchmark_repetitions=41";
     static char minTime[] = "--benchmark_min_time=0.05";

@@ -76,3 +76,17 @@ std::vector<std::string> SharedPrefixTexts(std::size_t count)
         texts.push_back(prefix + Digits(random, 8));
     return texts;
 }
+
+std::vector<std::string> MixedPrefixTexts(std::size_t count)
+{
+    std::mt19937 random(Seed + 3);
+    const std::string prefix(200, 'p');
+    std::vector<std::string> texts;
+    texts.reserve(count);
+    while (texts.size() < count) {
+        const bool other = random() % 100 == 0;
+        const std::string start = other ? std::string(200, static_cast<char>('a' + random() % 26)) : prefix;
+        texts.push_back(start + Digits(random, 8));
+    }
+    return texts;
+}

@@ -15,3 +15,7 @@ std::vector<std::string> AccentedTexts(std::size_t count = 32767);
 
 // Texts that all share a 200-character prefix and differ only after it.
 std::vector<std::string> SharedPrefixTexts(std::size_t count = 32767);
+
+// The same texts, but 1 in 100 has another 200-character prefix (one of 26 letters repeated, some
+// before and some after the shared one): no prefix is shared by all of them.
+std::vector<std::string> MixedPrefixTexts(std::size_t count = 32767);

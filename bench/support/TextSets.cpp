@@ -20,9 +20,28 @@ const TextSet& PhoneTextSet()
     return TextSets().front();
 }
 
+const std::vector<TextSet>& SortTextSets()
+{
+    static const std::vector<TextSet> sets = [] {
+        std::vector<TextSet> all = TextSets();
+        all.push_back({"prefix200mix", "_prefix200mix", MixedPrefixTexts()});
+        return all;
+    }();
+    return sets;
+}
+
+const std::vector<TextSet>& SmallPhoneTextSets()
+{
+    static const std::vector<TextSet> sets = {
+        {"phone1000", "@1000", PhoneListTexts(1000)},
+        {"phone4000", "@4000", PhoneListTexts(4000)},
+    };
+    return sets;
+}
+
 void AddTimeRatioGoalOnTextSet(const TextSet& set, const std::string& goal, const std::string& measuredName,
                                TextBenchmark measured, const std::string& referenceName, TextBenchmark reference,
-                               double limit)
+                               double limit, const std::string& after)
 {
     // A reference that serves more than one goal is registered once.
     static std::set<std::string> registered;
@@ -35,7 +54,8 @@ void AddTimeRatioGoalOnTextSet(const TextSet& set, const std::string& goal, cons
             run(state, texts);
         })->Unit(benchmark::kMillisecond);
     }
-    AddTimeRatioGoal(goal + set.GoalSuffix, measuredName + "/" + set.Name, referenceName + "/" + set.Name, limit);
+    AddTimeRatioGoal(goal + set.GoalSuffix + after, measuredName + "/" + set.Name, referenceName + "/" + set.Name,
+                     limit);
 }
 
 void AddTimeRatioGoalOnTextSets(const std::string& goal, const std::string& measuredName, TextBenchmark measured,

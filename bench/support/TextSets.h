@@ -18,14 +18,19 @@ struct TextSet {
 const std::vector<TextSet>& TextSets();
 // The phone-list-like texts alone.
 const TextSet& PhoneTextSet();
+// The sets the sorts are measured on: those, and the texts of which 1 in 100 has another
+// 200-character prefix ("prefix200mix").
+const std::vector<TextSet>& SortTextSets();
+// The phone-list-like texts at 1,000 and at 4,000 items ("phone1000", "@1000").
+const std::vector<TextSet>& SmallPhoneTextSets();
 
 using TextBenchmark = void (*)(benchmark::State&, const std::vector<std::string>&);
 
 // Registers measured and reference on the set, as "<name>/<set>", and the goal
-// "<goal><suffix>": measured's CPU time over reference's, at most limit.
+// "<goal><suffix><after>": measured's CPU time over reference's, at most limit.
 void AddTimeRatioGoalOnTextSet(const TextSet& set, const std::string& goal, const std::string& measuredName,
                                TextBenchmark measured, const std::string& referenceName, TextBenchmark reference,
-                               double limit);
+                               double limit, const std::string& after = {});
 
 // The same on every text set.
 void AddTimeRatioGoalOnTextSets(const std::string& goal, const std::string& measuredName, TextBenchmark measured,

@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using TCharacterWeights = std::array<std::vector<std::uint32_t>, 256>;
 
 struct SetCloser {
     void operator()(USet* set) const { uset_close(set); }
@@ -38,8 +41,8 @@ bool Reordered(const UCollator* collator)
     return ucol_getReorderCodes(collator, nullptr, 0, &status) != 0 || U_FAILURE(status);
 }
 
-// The code page characters whose canonical decomposition begins, or ends, with each code point:
-// a contraction may begin or end inside a precomposed character.
+// The code page characters whose canonical decomposition begins, or ends, with each code point,
+// in the order of the code points: a contraction may begin or end inside a precomposed character.
 struct TDecompositionEnds {
     std::vector<std::pair<UChar32, unsigned char>> Firsts;
     std::vector<std::pair<UChar32, unsigned char>> Lasts;
@@ -64,7 +67,21 @@ TDecompositionEnds DecompositionEnds()
         ends.Firsts.emplace_back(decomposed[0], code);
         ends.Lasts.emplace_back(decomposed[length - 1], code);
     }
+    std::sort(ends.Firsts.begin(), ends.Firsts.end());
+    std::sort(ends.Lasts.begin(), ends.Lasts.end());
     return ends;
+}
+
+// The code page characters whose decomposition begins (or ends) with the code point, of ends.
+std::span<const std::pair<UChar32, unsigned char>> Ending(const std::vector<std::pair<UChar32, unsigned char>>& ends,
+                                                          UChar32 code)
+{
+    const auto first =
+        std::lower_bound(ends.begin(), ends.end(), code, [](const auto& end, UChar32 c) { return end.first < c; });
+    auto last = first;
+    while (last != ends.end() && last->first == code)
+        ++last;
+    return {first, last};
 }
 
 // Marks every two code page characters that, one after the other, meet inside one of the
@@ -91,61 +108,66 @@ bool MarkContractingNeighbours(const UCollator* collator, std::array<std::bitset
         // A contraction is at least two characters, so only strings count. A surrogate pair
         // meets no character of the code page.
         for (int32_t at = 0; at + 1 < length; ++at)
-            for (const auto& [last, first] : ends.Lasts)
-                if (last == text[at])
-                    for (const auto& [begin, second] : ends.Firsts)
-                        if (begin == text[at + 1])
-                            joins[first][second] = true;
+            for (const auto& [last, first] : Ending(ends.Lasts, text[at]))
+                for (const auto& [begin, second] : Ending(ends.Firsts, text[at + 1]))
+                    joins[first][second] = true;
     }
     return true;
 }
 
-// The one primary weight of a character, or 0 when it has none or more than one. The collation
-// element iterator gives a weight's upper 16 bits in one element and, when the weight has more,
-// its lower 16 bits in a second one: a character that qualifies has one element with primary
-// bits, and so one weight whose lower bits are 0.
-std::uint16_t OnlyPrimaryWeight(const UCollator* collator, UChar character)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UCollationElements* elements = ucol_openElements(collator, &character, 1, &status);
-    if (U_FAILURE(status))
-        return 0;
-    std::uint16_t weight = 0;
-    int withPrimary = 0;
-    for (int32_t element = ucol_next(elements, &status); element != UCOL_NULLORDER && U_SUCCESS(status);
-         element = ucol_next(elements, &status)) {
-        if (const auto primary = static_cast<std::uint16_t>(ucol_primaryOrder(element)); primary != 0) {
-            weight = primary;
-            ++withPrimary;
-        }
-    }
-    ucol_closeElements(elements);
-    return U_SUCCESS(status) && withPrimary == 1 ? weight : 0;
-}
-
-// A character's primary weights, in order, where each has 16 bits (its collation elements give
-// no continuation, the element of a weight's lower bits); empty otherwise. Elements without a
-// primary weight (an accent's) are left out, as the primary level leaves them out.
-std::vector<std::uint16_t> PrimaryWeights(const UCollator* collator, UChar character)
+// A character's primary weights, in order, each of 32 bits. The collation element iterator gives
+// a weight's upper 16 bits in one element and, when the weight has more, its lower 16 bits in the
+// element after it, a continuation (Swedish, Danish and Finnish give their own letters such
+// weights: å, ä, ö after z). Elements without a primary weight (an accent's) are left out, as the
+// primary level leaves them out. Empty when the elements cannot be read.
+std::vector<std::uint32_t> PrimaryWeights(const UCollator* collator, UChar character)
 {
     UErrorCode status = U_ZERO_ERROR;
     UCollationElements* elements = ucol_openElements(collator, &character, 1, &status);
     if (U_FAILURE(status))
         return {};
-    std::vector<std::uint16_t> weights;
-    bool continued = false;
+    std::vector<std::uint32_t> weights;
+    // Whether the element before had a primary weight, which a continuation then ends.
+    bool primaryBefore = false;
     for (int32_t element = ucol_next(elements, &status); element != UCOL_NULLORDER && U_SUCCESS(status);
          element = ucol_next(elements, &status)) {
         constexpr int32_t ContinuationMarker = 0xC0;
-        if ((element & ContinuationMarker) == ContinuationMarker)
-            continued = true;
-        if (const auto primary = static_cast<std::uint16_t>(ucol_primaryOrder(element)); primary != 0)
-            weights.push_back(primary);
+        const auto primary = static_cast<std::uint32_t>(ucol_primaryOrder(element));
+        if ((element & ContinuationMarker) == ContinuationMarker) {
+            if (primaryBefore)
+                weights.back() |= primary;
+            primaryBefore = false;
+            continue;
+        }
+        primaryBefore = primary != 0;
+        if (primaryBefore)
+            weights.push_back(primary << 16);
     }
     ucol_closeElements(elements);
-    if (U_FAILURE(status) || continued)
+    if (U_FAILURE(status))
         return {};
     return weights;
+}
+
+// The primary weights of each character of the code page (PrimaryWeights), by byte; none for a
+// combining mark, which may be reordered with its neighbours before the collation sees it.
+TCharacterWeights CharacterWeights(const UCollator* collator)
+{
+    TCharacterWeights weights;
+    for (int byte = 1; byte < 256; ++byte) {
+        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
+        if (u_getCombiningClass(character) == 0)
+            weights[static_cast<std::size_t>(byte)] = PrimaryWeights(collator, character);
+    }
+    return weights;
+}
+
+// A character's one primary weight of 16 bits for the shortcut, 0 when it has none or more (a
+// weight of more bits continues into a second collation element).
+std::uint16_t OnlyPrimaryWeight(const std::vector<std::uint32_t>& weights)
+{
+    return weights.size() == 1 && (weights.front() & 0xFFFF) == 0 ? static_cast<std::uint16_t>(weights.front() >> 16)
+                                                                  : 0;
 }
 
 // Whether the weights, in ascending order, each the weight of the character at the same place
@@ -165,24 +187,19 @@ bool InCollationOrder(const UCollator* collator, const std::vector<UChar>& chara
 // The weights of the characters of one weight are ranked, and a character of more weights gets
 // a key when each of them is among those; a collator whose code page characters have more than
 // 255 such weights, or whose weights are not in its collation order, gets no keys.
-void TPrimaryShortcut::MakeKeys(const UCollator* collator)
+void TPrimaryShortcut::MakeKeys(const UCollator* collator, const TCharacterWeights& weights)
 {
-    std::array<std::vector<std::uint16_t>, 256> weights;
-    std::vector<std::pair<std::uint16_t, UChar>> alone;
+    std::vector<std::pair<std::uint32_t, UChar>> alone;
     for (int byte = 1; byte < 256; ++byte) {
-        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
-        if (u_getCombiningClass(character) != 0)
-            continue;
-        std::vector<std::uint16_t>& characterWeights = weights[static_cast<std::size_t>(byte)];
-        characterWeights = PrimaryWeights(collator, character);
+        const std::vector<std::uint32_t>& characterWeights = weights[static_cast<std::size_t>(byte)];
         if (characterWeights.size() == 1)
-            alone.emplace_back(characterWeights.front(), character);
+            alone.emplace_back(characterWeights.front(), AnsiCharToUnicode(static_cast<unsigned char>(byte)));
     }
     std::sort(alone.begin(), alone.end());
     alone.erase(
         std::unique(alone.begin(), alone.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
         alone.end());
-    std::vector<std::uint16_t> ranked;
+    std::vector<std::uint32_t> ranked;
     std::vector<UChar> characters;
     for (const auto& [weight, character] : alone) {
         ranked.push_back(weight);
@@ -191,31 +208,47 @@ void TPrimaryShortcut::MakeKeys(const UCollator* collator)
     if (ranked.size() > 255 || !InCollationOrder(collator, characters))
         return;
     for (std::size_t byte = 1; byte < 256; ++byte) {
-        const std::vector<std::uint16_t>& characterWeights = weights[byte];
+        const std::vector<std::uint32_t>& characterWeights = weights[byte];
         if (characterWeights.size() > MaxKeyWeights ||
-            !std::all_of(characterWeights.begin(), characterWeights.end(), [&](std::uint16_t weight) {
+            !std::all_of(characterWeights.begin(), characterWeights.end(), [&](std::uint32_t weight) {
                 return std::binary_search(ranked.begin(), ranked.end(), weight);
             }))
             continue;
         CharacterKey& key = FKeys[byte];
-        for (const std::uint16_t weight : characterWeights)
+        for (const std::uint32_t weight : characterWeights)
             key.Ranks[key.Length++] = static_cast<std::uint8_t>(
                 1 + (std::lower_bound(ranked.begin(), ranked.end(), weight) - ranked.begin()));
     }
     FHasKeys = true;
 }
 
+// Marks the keys of the characters that may form a contraction with one before them, and gives
+// the others of one weight their single ranks.
+void TPrimaryShortcut::MarkJoiningKeys()
+{
+    std::bitset<256> joinAfter;
+    for (const std::bitset<256>& after : FJoins)
+        joinAfter |= after;
+    for (std::size_t byte = 1; byte < 256; ++byte) {
+        CharacterKey& key = FKeys[byte];
+        if (key.Length == 1 && !joinAfter[byte])
+            FSingleRanks[byte] = key.Ranks[0];
+        if (key.Length != 0 && joinAfter[byte])
+            key.Length |= JoinsAfter;
+    }
+}
+
 TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)
 {
-    if (!KeepsPrimaryWeights(collator) || !MarkContractingNeighbours(collator, FJoins))
+    if (!KeepsPrimaryWeights(collator))
         return;
-    MakeKeys(collator);
+    if (!MarkContractingNeighbours(collator, FJoins))
+        return;
+    const TCharacterWeights weights = CharacterWeights(collator);
+    MakeKeys(collator, weights);
+    MarkJoiningKeys();
     if (Reordered(collator))
         return;
-    for (int byte = 1; byte < 256; ++byte) {
-        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
-        // A combining mark may be reordered with its neighbours before the collation sees it.
-        if (u_getCombiningClass(character) == 0)
-            FWeight[static_cast<std::size_t>(byte)] = OnlyPrimaryWeight(collator, character);
-    }
+    for (std::size_t byte = 1; byte < 256; ++byte)
+        FWeight[byte] = OnlyPrimaryWeight(weights[byte]);
 }

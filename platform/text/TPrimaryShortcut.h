@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 class TPrimaryShortcut {
 public:
@@ -59,7 +60,7 @@ public:
     bool HasPrimaryKeys() const { return FHasKeys; }
 
     // The most bytes a character takes in a key: WritePrimaryKey needs room for this many for
-    // each character of its text.
+    // each character of its text, and one more after them.
     static constexpr std::size_t MaxKeyWeights = 3;
 
     // Writes the text's primary key at out and returns where it ends, or returns nullptr when
@@ -68,8 +69,10 @@ public:
     // key that begins another first, compare as the texts' primary levels do: where two texts'
     // keys differ, the collation orders them as their keys, and texts whose keys are the same
     // differ in accents, case or at the identical level only. A text has a key when each of its
-    // characters has one to MaxKeyWeights weights of 16 bits (ß has two in the root collation,
-    // those of "s" and "s") and no two neighbours may form a contraction.
+    // characters has one to MaxKeyWeights weights, each the weight of a character of the code
+    // page alone (ß has two in the root collation, those of "s" and "s"; å, ä and ö in Swedish
+    // have one whose lower bits continue into a second collation element), and no two
+    // neighbours may form a contraction.
     //
     // before is the character that comes before the text (0: none), for a text that is the end of
     // a longer one: the key is then the end of the longer text's key.
@@ -77,15 +80,25 @@ public:
     {
         if (!FHasKeys)
             return nullptr;
-        unsigned char previous = before;
-        for (const char character : text) {
-            const auto byte = static_cast<unsigned char>(character);
-            const CharacterKey& characterKey = FKeys[byte];
-            if (characterKey.Length == 0 || Joins(previous, byte))
-                return nullptr;
-            std::memcpy(out, characterKey.Ranks.data(), MaxKeyWeights);
-            out += characterKey.Length;
-            previous = byte;
+        // Most texts are of characters of one weight each that form no contraction with the one
+        // before: their keys are a byte for a byte, written eight at a time without a length to
+        // wait for, and a rank of 0 tells of a character that is not such.
+        if (WriteSingleRanks(text, out))
+            return out + text.size();
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            const CharacterKey characterKey = FKeys[byte];
+            // The whole entry in one store: the byte after the ranks is overwritten by the next
+            // character's, or lies past the key's end.
+            std::memcpy(out, &characterKey, sizeof characterKey);
+            std::size_t length = characterKey.Length;
+            if (length - 1 >= MaxKeyWeights) {
+                const unsigned char previous = at > 0 ? static_cast<unsigned char>(text[at - 1]) : before;
+                length &= ~std::size_t{JoinsAfter};
+                if (length == 0 || Joins(previous, byte))
+                    return nullptr;
+            }
+            out += length;
         }
         return out;
     }
@@ -111,6 +124,33 @@ public:
     }
 
 private:
+    // Writes the text's characters' single ranks at out (FSingleRanks), and returns whether none
+    // was 0. Eight are read and written at once, in the same order of bytes, whatever the
+    // machine's.
+    bool WriteSingleRanks(std::string_view text, std::uint8_t* out) const
+    {
+        constexpr std::uint64_t Ones = 0x0101010101010101;
+        constexpr std::uint64_t Highs = 0x8080808080808080;
+        bool zero = false;
+        std::size_t at = 0;
+        for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t characters;
+            std::memcpy(&characters, text.data() + at, sizeof characters);
+            std::uint64_t ranks = 0;
+            for (std::size_t byte = 0; byte < sizeof ranks; ++byte)
+                ranks |= std::uint64_t{FSingleRanks[(characters >> (8 * byte)) & 0xFF]} << (8 * byte);
+            std::memcpy(out + at, &ranks, sizeof ranks);
+            // Whether a byte of ranks is 0.
+            zero |= ((ranks - Ones) & ~ranks & Highs) != 0;
+        }
+        for (; at < text.size(); ++at) {
+            const std::uint8_t rank = FSingleRanks[static_cast<unsigned char>(text[at])];
+            out[at] = rank;
+            zero |= rank == 0;
+        }
+        return !zero;
+    }
+
     // What the order of two texts is once their characters byte1 and byte2 (each followed by
     // the one after it; 0 where a text has ended) are read: Equal to read on.
     static constexpr int Equal = 3;
@@ -137,13 +177,21 @@ private:
     std::array<std::uint16_t, 256> FWeight{};
     std::array<std::bitset<256>, 256> FJoins{};
 
-    // A character's weights in a key, as their ranks; Length 0 for a character without one
-    // (a character of more than MaxKeyWeights weights has none).
+    // A character's weights in a key, as their ranks, and how many there are: 0 for a character
+    // without one (a character of more than MaxKeyWeights weights has none), with JoinsAfter
+    // added for a character that may form a contraction with one before it.
     struct CharacterKey {
         std::array<std::uint8_t, MaxKeyWeights> Ranks{};
         std::uint8_t Length = 0;
     };
+    static_assert(sizeof(CharacterKey) == MaxKeyWeights + 1);
+    static constexpr std::uint8_t JoinsAfter = 0x80;
     std::array<CharacterKey, 256> FKeys{};
+    // The rank of a character of one weight that forms no contraction with one before it, 0 for
+    // the others.
+    std::array<std::uint8_t, 256> FSingleRanks{};
     bool FHasKeys = false;
-    void MakeKeys(const UCollator* collator);
+    // weights: each code page character's primary weights, by byte.
+    void MakeKeys(const UCollator* collator, const std::array<std::vector<std::uint32_t>, 256>& weights);
+    void MarkJoiningKeys();
 };

@@ -148,6 +148,51 @@ std::vector<std::string> Pool()
     return pool;
 }
 
+// Lists of 0 to 300 texts, each drawn by draw(random), ordered by keys in the locale and by the
+// binary insertion: the same order, text for text.
+template <class Draw>
+void ExpectTheInsertionsOrder(const char* locale, const std::vector<std::string>& pool, int lists, Draw draw)
+{
+    SCOPED_TRACE(locale);
+    const PoolCollation collation(locale, pool);
+    const TPrimaryShortcut shortcut(collation.Collator());
+    const TextCompare compare = [&collation](const std::string& s1, const std::string& s2) {
+        return collation.Compare(s1, s2);
+    };
+    std::mt19937 random(7);
+    for (int list = 0; list < lists; ++list) {
+        std::vector<std::string> texts(random() % 301);
+        for (std::string& text : texts)
+            text = draw(random);
+        ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), InsertionOrder(texts, compare)) << "list " << list;
+    }
+}
+
+// The starts of the texts that share a long start, and of those that begin otherwise: a start
+// of 60 characters (ending in a letter that begins a contraction in one locale or another: the
+// Czech "ch", the Danish "aa"), the same in other case and accents (another text, but the same
+// key), cut short at several places, and starts that come before and after it.
+std::vector<std::string> Starts()
+{
+    const std::string start =
+        "M\374ller-L\374denscheidt \305str\366m J\370rgensen Gro\337e Stra\337e 12 Bj\366rk Sch\366n";
+    std::vector<std::string> starts;
+    for (const char* end : {"", "c", "a", "d"})
+        starts.push_back(start + end);
+    starts.push_back("m\374ller-l\374denscheidt \345str\366m j\370rgensen gro\337e stra\337e 12 bj\366rk sch\366n");
+    starts.push_back("Muller-Ludenscheidt Astrom Jorgensen Grosse Strasse 12 Bjork Schon");
+    for (const std::size_t length : {1, 8, 30, 59})
+        starts.push_back(start.substr(0, length));
+    for (const char* other : {"Aaron", "M\374ller-L\374denscheidt A", "Zorro", "\305ngstr\366m", "\326berg"})
+        starts.push_back(other);
+    return starts;
+}
+
+// What follows a start: nothing, the letters that finish a contraction begun at the start's end,
+// letters of one weight and of several, a number.
+const std::vector<std::string> Ends = {"",  "h",      "a",  "z", "\337", "\345", "\344",    "\366",
+                                       "e", "\346re", "10", "9", "\370", "hus",  " \345r 7"};
+
 } // namespace
 
 // In every locale, the keys' order is the binary insertion's, text for text: ascending by the
@@ -165,6 +210,7 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
         {"en_US", true},
         {"sv_SE", true},
         {"da_DK", true},
+        {"fi_FI", true},
         {"cs_CZ", true},
         {"es@collation=traditional", true},
         {"de@collation=phonebook", true},
@@ -188,7 +234,7 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
         if (keyed) {
             ASSERT_TRUE(shortcut.HasPrimaryKeys());
             std::size_t withKeys = 0;
-            std::vector<std::uint8_t> key(TPrimaryShortcut::MaxKeyWeights * 64);
+            std::vector<std::uint8_t> key(TPrimaryShortcut::MaxKeyWeights * 64 + 1);
             for (const std::string& text : pool)
                 withKeys += shortcut.WritePrimaryKey(text, key.data()) != nullptr;
             EXPECT_GT(withKeys, pool.size() / 3);
@@ -203,15 +249,72 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
     }
 }
 
-// The list box without an event orders the benchmarks' three sets, data values included, as a
-// handler calling lstrcmp does, by keys.
-TEST(KeyOrder, EmptyEventOrdersTheThreeSetsAsAHandlerCallingLstrcmp)
+// Swedish, Danish and Finnish letters (å, ä, ö, æ, ø) have primary weights that continue into a
+// second collation element; they get keys as letters of one weight do, and the texts made of them
+// keep the binary insertion's order.
+TEST(KeyOrder, KeysTheLettersWhoseWeightsContinueIntoASecondElement)
+{
+    const std::vector<std::string> names = AccentedNames();
+    std::vector<std::string> pool = {"z"};
+    for (const std::string& first : names)
+        for (const std::string& second : names)
+            pool.push_back(first + second);
+    for (const char* locale : {"sv_SE", "da_DK", "fi_FI"}) {
+        SCOPED_TRACE(locale);
+        const PoolCollation collation(locale, pool);
+        const TPrimaryShortcut shortcut(collation.Collator());
+        std::vector<std::uint8_t> key(TPrimaryShortcut::MaxKeyWeights * 64 + 1);
+        for (const char* text : {"\345", "\344", "\366", "\346", "\370", "\305sa", "J\370rgensen", "\305str\366m"})
+            EXPECT_NE(shortcut.WritePrimaryKey(text, key.data()), nullptr) << testing::PrintToString(text);
+        // Beyond z, in the locale's own order.
+        std::vector<std::uint8_t> z(key.size());
+        const std::uint8_t* const zEnd = shortcut.WritePrimaryKey("z", z.data());
+        const std::uint8_t* const ringEnd = shortcut.WritePrimaryKey("\345", key.data());
+        ASSERT_TRUE(zEnd && ringEnd);
+        EXPECT_EQ(zEnd - z.data(), 1);
+        EXPECT_EQ(ringEnd - key.data(), 1);
+        EXPECT_LT(z[0], key[0]);
+    }
+    for (const char* locale : {"sv_SE", "da_DK", "fi_FI"})
+        ExpectTheInsertionsOrder(locale, pool, 300, [&](std::mt19937& random) {
+            return names[random() % names.size()] + names[random() % names.size()];
+        });
+}
+
+// Texts with a long start in common, nine in ten of them, and the others beginning otherwise:
+// before and after it, with the same key in other case or accents, cut short, and with
+// contractions across the start's end. The keys made from the start's end, and the runs that
+// pass over a long common part of their keys at once, give the binary insertion's order.
+TEST(KeyOrder, GivesTheInsertionsOrderWhereTextsShareAStartOnlyInPart)
+{
+    const std::vector<std::string> starts = Starts();
+    const std::vector<std::string> ends = Ends;
+    std::vector<std::string> pool;
+    for (const std::string& start : starts)
+        for (const std::string& end : ends)
+            for (const std::string& more : ends)
+                pool.push_back(start + end + more);
+    for (const char* locale : {"", "sv_SE", "da_DK", "fi_FI", "cs_CZ", "de@collation=phonebook"}) {
+        // The start most texts share: in turn each of the full ones, which end in the letters of
+        // the contractions.
+        for (std::size_t shared = 0; shared < 4; ++shared)
+            ExpectTheInsertionsOrder(locale, pool, 60, [&](std::mt19937& random) {
+                const std::size_t start = random() % 10 < 9 ? shared : random() % starts.size();
+                return starts[start] + ends[random() % ends.size()] + ends[random() % ends.size()];
+            });
+    }
+}
+
+// The list box without an event orders the benchmarks' four sets of texts, data values included,
+// as a handler calling lstrcmp does, by keys.
+TEST(KeyOrder, EmptyEventOrdersTheBenchmarksSetsAsAHandlerCallingLstrcmp)
 {
     ASSERT_TRUE(LstrcmpOrderUsesKeys());
     struct ByLstrcmp {
         void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S1, S2); }
     } byLstrcmp;
-    for (const std::vector<std::string>& texts : {PhoneListTexts(), SharedPrefixTexts(), AccentedTexts()}) {
+    for (const std::vector<std::string>& texts :
+         {PhoneListTexts(), SharedPrefixTexts(), AccentedTexts(), MixedPrefixTexts()}) {
         Pairs items;
         for (const std::string& text : texts)
             items.emplace_back(text, static_cast<std::int32_t>(items.size()));

@@ -2,16 +2,16 @@
 
 #include "bench/support/PhoneTexts.h"
 #include "component/TQuorvel.h"
-#include "platform/text/CodePage.h"
 #include "platform/text/Lstrcmp.h"
 #include "tests/support/AccentedNames.h"
+#include "tests/support/BinaryInsertion.h"
+#include "tests/support/IcuCollators.h"
 #include "tests/support/ItemContents.h"
 
 #include <gtest/gtest.h>
 
 #include <unicode/ucol.h>
 
-#include <memory>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -19,24 +19,14 @@
 
 namespace {
 
-struct CollatorCloser {
-    void operator()(UCollator* collator) const { ucol_close(collator); }
-};
-
 // A locale's collation as lstrcmp collates (the identical level), by ICU's sort keys of a fixed
 // pool of texts, made once: the keys compare as the collation does.
 class PoolCollation {
 public:
-    PoolCollation(const char* locale, const std::vector<std::string>& pool)
+    PoolCollation(const char* locale, const std::vector<std::string>& pool) : FCollator(OpenIdenticalCollator(locale))
     {
-        UErrorCode status = U_ZERO_ERROR;
-        FCollator.reset(ucol_open(locale, &status));
-        EXPECT_TRUE(U_SUCCESS(status)) << locale;
-        ucol_setStrength(FCollator.get(), UCOL_IDENTICAL);
         for (const std::string& text : pool) {
-            std::u16string wide;
-            for (const char byte : text)
-                wide.push_back(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
+            const std::u16string wide = AnsiToUtf16(text);
             std::string key(1024, '\0');
             const int32_t length =
                 ucol_getSortKey(FCollator.get(), wide.data(), static_cast<int32_t>(wide.size()),
@@ -54,30 +44,17 @@ public:
     }
 
 private:
-    std::unique_ptr<UCollator, CollatorCloser> FCollator;
+    TCollator FCollator;
     std::unordered_map<std::string, std::string> FKeys;
 };
 
-// The binary insertion the list box does with an event, written out plainly: each text in turn
-// goes in front of every placed text that does not come before it. Text i afterwards is the one
-// that was at the result's [i].
+// The binary insertion the list box does with an event. Text i afterwards is the one that was at
+// the result's [i].
 std::vector<int> InsertionOrder(const std::vector<std::string>& texts, const TextCompare& compare)
 {
-    std::vector<int> placed;
-    for (int item = 0; item < static_cast<int>(texts.size()); ++item) {
-        int lo = 0;
-        int hi = static_cast<int>(placed.size()) - 1;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            if (compare(texts[static_cast<std::size_t>(placed[static_cast<std::size_t>(mid)])],
-                        texts[static_cast<std::size_t>(item)]) < 0)
-                lo = mid + 1;
-            else
-                hi = mid - 1;
-        }
-        placed.insert(placed.begin() + lo, item);
-    }
-    return placed;
+    return BinaryInsertionOrder(static_cast<int>(texts.size()), [&](int placed, int item) {
+        return compare(texts[static_cast<std::size_t>(placed)], texts[static_cast<std::size_t>(item)]);
+    });
 }
 
 std::vector<int> KeyOrderOf(const std::vector<std::string>& texts, const TPrimaryShortcut& shortcut,

@@ -2,6 +2,7 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/text/Lstrcmp.h"
 #include "tests/support/AccentedNames.h"
+#include "tests/support/BinaryInsertion.h"
 #include "tests/support/ExpectError.h"
 #include "tests/support/ItemContents.h"
 #include "tests/support/Sign.h"
@@ -105,26 +106,18 @@ struct BinaryInsertion {
     std::vector<std::string> Order;
 };
 
-// The binary insertion sort in byte order, written out plainly: each text in turn goes in front
-// of every placed text that does not come before it, the placed text the first of the two
-// compared.
+// The binary insertion sort in byte order, each call recorded as the list box makes it: the
+// placed text the first of the two compared.
 BinaryInsertion ModelSort(const std::vector<std::string>& texts)
 {
     BinaryInsertion model;
-    std::vector<std::string>& placed = model.Order;
-    for (const std::string& text : texts) {
-        int lo = 0;
-        int hi = static_cast<int>(placed.size()) - 1;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            model.Calls.emplace_back(placed[mid], text);
-            if (placed[mid].compare(text) < 0)
-                lo = mid + 1;
-            else
-                hi = mid - 1;
-        }
-        placed.insert(placed.begin() + lo, text);
-    }
+    for (const int text : BinaryInsertionOrder(static_cast<int>(texts.size()), [&](int placed, int item) {
+             const std::string& placedText = texts[static_cast<std::size_t>(placed)];
+             const std::string& itemText = texts[static_cast<std::size_t>(item)];
+             model.Calls.emplace_back(placedText, itemText);
+             return placedText.compare(itemText);
+         }))
+        model.Order.push_back(texts[static_cast<std::size_t>(text)]);
     return model;
 }
 

@@ -1,39 +1,17 @@
 #include "platform/text/CollationLocale.h"
 
-#include "platform/text/CodePage.h"
+#include "tests/support/IcuCollators.h"
 #include "tests/support/ScopedEnvironment.h"
-#include "tests/support/Sign.h"
 
 #include <gtest/gtest.h>
 
-#include <unicode/ucol.h>
-
-#include <memory>
 #include <string>
 
 namespace {
 
-struct CollatorCloser {
-    void operator()(UCollator* collator) const { ucol_close(collator); }
-};
-
-std::u16string Widened(const std::string& text)
-{
-    std::u16string wide;
-    for (const char byte : text)
-        wide.push_back(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
-    return wide;
-}
-
 int Collated(const std::string& locale, const std::string& s1, const std::string& s2)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UCollator, CollatorCloser> collator(ucol_open(locale.c_str(), &status));
-    EXPECT_TRUE(U_SUCCESS(status)) << locale;
-    const std::u16string wide1 = Widened(s1);
-    const std::u16string wide2 = Widened(s2);
-    return Sign(ucol_strcoll(collator.get(), wide1.data(), static_cast<int32_t>(wide1.size()), wide2.data(),
-                             static_cast<int32_t>(wide2.size())));
+    return CollatedSign(OpenIdenticalCollator(locale.c_str()).get(), AnsiToUtf16(s1), AnsiToUtf16(s2));
 }
 
 } // namespace

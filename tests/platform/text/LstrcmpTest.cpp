@@ -1,7 +1,7 @@
 #include "platform/text/Lstrcmp.h"
 
-#include "platform/text/CodePage.h"
 #include "tests/support/AccentedNames.h"
+#include "tests/support/IcuCollators.h"
 #include "tests/support/Sign.h"
 
 #include <gtest/gtest.h>
@@ -73,16 +73,7 @@ namespace {
 // by any way of getting there.
 int WidenedOrder(const std::string& s1, const std::string& s2)
 {
-    const auto widen = [](const std::string& text) {
-        std::u16string wide;
-        for (const char byte : text)
-            wide.push_back(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
-        return wide;
-    };
-    const std::u16string wide1 = widen(s1);
-    const std::u16string wide2 = widen(s2);
-    return ucol_strcoll(SystemCollator(), wide1.data(), static_cast<int32_t>(wide1.size()), wide2.data(),
-                        static_cast<int32_t>(wide2.size()));
+    return CollatedSign(SystemCollator(), AnsiToUtf16(s1), AnsiToUtf16(s2));
 }
 
 } // namespace
@@ -96,7 +87,7 @@ TEST(Lstrcmp, OrdersTextsBeyondAsciiAsTheirCharactersCollate)
         texts.push_back(std::string("a") + static_cast<char>(byte) + "b");
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = 0; j < texts.size(); ++j) {
-            const int expected = Sign(WidenedOrder(texts[i], texts[j]));
+            const int expected = WidenedOrder(texts[i], texts[j]);
             ASSERT_EQ(Sign(lstrcmp(texts[i], texts[j])), expected) << i << " vs " << j;
             ASSERT_EQ(Sign(lstrcmp(texts[i].c_str(), texts[j].c_str())), expected) << i << " vs " << j;
         }

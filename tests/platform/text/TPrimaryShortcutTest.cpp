@@ -1,39 +1,14 @@
 #include "platform/text/TPrimaryShortcut.h"
 
-#include "platform/text/CodePage.h"
 #include "tests/support/AccentedNames.h"
-#include "tests/support/Sign.h"
+#include "tests/support/IcuCollators.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct CollatorCloser {
-    void operator()(UCollator* collator) const { ucol_close(collator); }
-};
-using TCollator = std::unique_ptr<UCollator, CollatorCloser>;
-
-// A collator as lstrcmp opens one: for the locale, at the identical level.
-TCollator Open(const char* locale)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    TCollator collator(ucol_open(locale, &status));
-    EXPECT_TRUE(U_SUCCESS(status)) << locale;
-    ucol_setStrength(collator.get(), UCOL_IDENTICAL);
-    return collator;
-}
-
-std::u16string Widened(const std::string& text)
-{
-    std::u16string wide;
-    for (const char byte : text)
-        wide.push_back(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
-    return wide;
-}
 
 // The texts the shortcut is tried on in a locale: every character of the code page alone and
 // between others, with a small and a large character after it (what follows a deciding
@@ -76,8 +51,8 @@ void ExpectDecisionsAsCollated(const char* locale, const std::vector<std::string
     SCOPED_TRACE(locale);
     std::vector<std::u16string> wide;
     for (const std::string& text : texts)
-        wide.push_back(Widened(text));
-    const TCollator collator = Open(locale);
+        wide.push_back(AnsiToUtf16(text));
+    const TCollator collator = OpenIdenticalCollator(locale);
     const TPrimaryShortcut shortcut(collator.get());
     long decided = 0;
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -86,8 +61,7 @@ void ExpectDecisionsAsCollated(const char* locale, const std::vector<std::string
             if (byBytes == TPrimaryShortcut::Undecided)
                 continue;
             ++decided;
-            const int collated = Sign(ucol_strcoll(collator.get(), wide[i].data(), static_cast<int32_t>(wide[i].size()),
-                                                   wide[j].data(), static_cast<int32_t>(wide[j].size())));
+            const int collated = CollatedSign(collator.get(), wide[i], wide[j]);
             ASSERT_EQ(byBytes, collated) << testing::PrintToString(texts[i]) << " vs "
                                          << testing::PrintToString(texts[j]);
         }
@@ -120,7 +94,7 @@ TEST(PrimaryShortcut, DecidesOnlyAsTheCollationDoes)
 // settings that let later characters change what a weight decides.
 TEST(PrimaryShortcut, LeavesToTheCollationWhatOneCharacterCannotDecide)
 {
-    const TCollator root = Open("");
+    const TCollator root = OpenIdenticalCollator("");
     const TPrimaryShortcut rootShortcut(root.get());
     EXPECT_NE(rootShortcut.Weight('a'), 0);
     EXPECT_EQ(rootShortcut.Weight(0xE6), 0);   // æ: a and e
@@ -133,17 +107,17 @@ TEST(PrimaryShortcut, LeavesToTheCollationWhatOneCharacterCannotDecide)
     EXPECT_EQ(rootShortcut.Decide("M\xFCller", "Muller"), TPrimaryShortcut::Undecided); // accent: secondary
     EXPECT_EQ(rootShortcut.Decide("ab", "ab\x01"), TPrimaryShortcut::Undecided);        // ignorable
 
-    const TCollator czech = Open("cs_CZ");
+    const TCollator czech = OpenIdenticalCollator("cs_CZ");
     const TPrimaryShortcut czechShortcut(czech.get());
     EXPECT_EQ(czechShortcut.Decide("chata", "cihla"), TPrimaryShortcut::Undecided); // "ch" after "h"
     EXPECT_EQ(czechShortcut.Decide("ahoj", "aino"), -1);
-    const TCollator danish = Open("da_DK");
+    const TCollator danish = OpenIdenticalCollator("da_DK");
     EXPECT_EQ(TPrimaryShortcut(danish.get()).Decide("Aabenraa", "Abel"), TPrimaryShortcut::Undecided); // "aa" is å
-    const TCollator phoneBook = Open("de@collation=phonebook");
+    const TCollator phoneBook = OpenIdenticalCollator("de@collation=phonebook");
     EXPECT_EQ(TPrimaryShortcut(phoneBook.get()).Weight(0xE4), 0); // ä: a and e
 
     for (const char* locale : {"en-u-ka-shifted", "en-u-kn"}) {
-        const TCollator collator = Open(locale);
+        const TCollator collator = OpenIdenticalCollator(locale);
         const TPrimaryShortcut shortcut(collator.get());
         for (int byte = 0; byte < 256; ++byte)
             ASSERT_EQ(shortcut.Weight(static_cast<unsigned char>(byte)), 0) << locale << " " << byte;

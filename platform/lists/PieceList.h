@@ -5,10 +5,12 @@
 // ring: an insertion moves one value from the back of each later piece to the front of the next,
 // which a ring does by moving where it starts, and shifts the values on the shorter side of the
 // new one within its own piece only, as a ring has room before its first value as well as after
-// its last. Indices are not checked: they must be within the sequence (from 0 to Count() for an
-// insertion).
+// its last. Indices must be within the sequence (from 0 to Count() for an insertion); debug
+// builds assert it, release builds do not check.
 
+#include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,49 +25,10 @@ class PieceList {
 public:
     int Count() const { return FCount; }
 
-    const T& operator[](int index) const { return ValueAt(static_cast<std::size_t>(index)); }
-
-    // The first index whose value does not satisfy pred, in a sequence where every value that
-    // satisfies it comes before every value that does not (Count() when all do). It probes as the
-    // textbook binary search does, and in no other way: lo = 0, hi = Count() - 1, and while
-    // lo <= hi, pred of the value at mid = (lo + hi) / 2, then lo = mid + 1 if it holds, else
-    // hi = mid - 1. So a caller may count on the exact sequence of calls.
-    //
-    // Before each probe, ahead(value) is called with each value that the probe after it may look
-    // at, so that a caller whose values lead elsewhere in memory can have that fetched meanwhile:
-    // a binary search waits on memory at every probe otherwise, one probe deciding the next. Both
-    // of those values are read then, so that the next probe starts from one at hand as soon as
-    // pred has answered.
-    template <class Pred, class Ahead>
-    int PartitionPoint(Pred pred, Ahead ahead) const
+    const T& operator[](int index) const
     {
-        if (FCount == 0)
-            return 0;
-        // Unsigned, as every index here is one of the list's: halving needs no sign.
-        std::size_t lo = 0;
-        std::size_t hi = static_cast<std::size_t>(FCount) - 1;
-        std::size_t mid = hi / 2;
-        T value = ValueAt(mid);
-        for (;;) {
-            T belowValue{};
-            T aboveValue{};
-            if (lo < mid)
-                ahead(belowValue = ValueAt((lo + mid - 1) / 2));
-            if (mid < hi)
-                ahead(aboveValue = ValueAt((mid + 1 + hi) / 2));
-            if (pred(value)) {
-                if (mid == hi)
-                    return static_cast<int>(mid + 1);
-                lo = mid + 1;
-                value = aboveValue;
-            } else {
-                if (mid == lo)
-                    return static_cast<int>(lo);
-                hi = mid - 1;
-                value = belowValue;
-            }
-            mid = (lo + hi) / 2;
-        }
+        assert(index >= 0 && index < FCount);
+        return ValueAt(static_cast<std::size_t>(index));
     }
 
     void Insert(int index, T value);
@@ -93,13 +56,18 @@ private:
         std::size_t Start = 0; // where the ring's first value is
     };
 
-    // Moves the values at ring positions [from, to) of piece one place towards its end, or
-    // towards its start (to the positions [from - 1, to - 1)); the position they move into is
-    // free.
-    static void ShiftUp(Piece& piece, std::size_t from, std::size_t to);
-    static void ShiftDown(Piece& piece, std::size_t from, std::size_t to);
+    // Which way ShiftRing moves values: towards the ring's end (one position up) or its start.
+    enum class TRingStep { TowardsEnd, TowardsStart };
+    // Moves the values at ring positions [from, to) of piece one position the way Step says; the
+    // position they move into is free.
+    template <TRingStep Step>
+    static void ShiftRing(Piece& piece, std::size_t from, std::size_t to);
     // The value at a position of a piece's ring, and the value at an index of the sequence.
-    static T& At(Piece& piece, std::size_t position) { return piece.Values[(piece.Start + position) & Mask]; }
+    static T& AtRingPosition(Piece& piece, std::size_t position)
+    {
+        assert(position < PieceSize);
+        return piece.Values[(piece.Start + position) & Mask];
+    }
     const T& ValueAt(std::size_t index) const
     {
         const Piece& piece = FPieces[index >> Shift];
@@ -113,45 +81,34 @@ private:
     int FCount = 0;
 };
 
-// Moving bytes: a range that wraps round the ring's end goes in two moves and one value.
+// Moving bytes, in runs that wrap round the ring's end neither where they are nor where they go:
+// one run, or three where the values cross the end (one of them the value that crosses). The run
+// on the side the values move to goes first, so that each run moves into room already left.
 template <class T>
-void PieceList<T>::ShiftUp(Piece& piece, std::size_t from, std::size_t to)
+template <typename PieceList<T>::TRingStep Step>
+void PieceList<T>::ShiftRing(Piece& piece, std::size_t from, std::size_t to)
 {
-    if (from == to)
-        return;
+    assert(from <= to && to - from < PieceSize);
+    constexpr bool towardsEnd = Step == TRingStep::TowardsEnd;
+    // room(p): the positions from p away from the side the values move to, p included, up to
+    // the ring's edge; lowest(p, run): the lowest position of a run of that many that ends at p.
+    const auto room = [](std::size_t p) { return towardsEnd ? p + 1 : PieceSize - p; };
+    const auto lowest = [](std::size_t p, std::size_t run) { return towardsEnd ? p + 1 - run : p; };
     T* const values = piece.Values.get();
-    const std::size_t first = (piece.Start + from) & Mask;
-    const std::size_t end = (piece.Start + to) & Mask; // the free position
-    if (first < end) {
-        std::memmove(values + first + 1, values + first, (end - first) * sizeof(T));
-        return;
+    for (std::size_t left = to - from; left > 0;) {
+        // The value of those left nearest the side they move to, and where it goes.
+        const std::size_t lead = (piece.Start + (towardsEnd ? from + left - 1 : to - left)) & Mask;
+        const std::size_t into = (lead + (towardsEnd ? 1 : Mask)) & Mask;
+        const std::size_t run = std::min({left, room(lead), room(into)});
+        std::memmove(values + lowest(into, run), values + lowest(lead, run), run * sizeof(T));
+        left -= run;
     }
-    std::memmove(values + 1, values, end * sizeof(T));
-    values[0] = values[Mask];
-    std::memmove(values + first + 1, values + first, (Mask - first) * sizeof(T));
-}
-
-template <class T>
-void PieceList<T>::ShiftDown(Piece& piece, std::size_t from, std::size_t to)
-{
-    if (from == to)
-        return;
-    T* const values = piece.Values.get();
-    const std::size_t first = (piece.Start + from) & Mask;
-    const std::size_t free = (first + Mask) & Mask; // the position before first
-    const std::size_t last = (piece.Start + to - 1) & Mask;
-    if (free < last) {
-        std::memmove(values + free, values + first, (last - free) * sizeof(T));
-        return;
-    }
-    std::memmove(values + free, values + first, (Mask - free) * sizeof(T));
-    values[Mask] = values[0];
-    std::memmove(values, values + 1, last * sizeof(T));
 }
 
 template <class T>
 void PieceList<T>::Insert(int index, T value)
 {
+    assert(index >= 0 && index <= FCount);
     const auto at = static_cast<std::size_t>(index);
     const auto count = static_cast<std::size_t>(FCount);
     if (count == FPieces.size() * PieceSize)
@@ -162,7 +119,7 @@ void PieceList<T>::Insert(int index, T value)
     for (std::size_t piece = last; piece > target; --piece) {
         Piece& into = FPieces[piece];
         into.Start = (into.Start + Mask) & Mask;
-        into.Values[into.Start] = At(FPieces[piece - 1], Mask);
+        into.Values[into.Start] = AtRingPosition(FPieces[piece - 1], Mask);
     }
     Piece& piece = FPieces[target];
     const std::size_t held = target < last ? Mask : count & Mask; // before the insertion
@@ -170,30 +127,31 @@ void PieceList<T>::Insert(int index, T value)
     // first: the values on the shorter side of the new one move into it.
     const std::size_t offset = at & Mask;
     if (offset < held - offset) {
-        ShiftDown(piece, 0, offset);
+        ShiftRing<TRingStep::TowardsStart>(piece, 0, offset);
         piece.Start = (piece.Start + Mask) & Mask;
     } else {
-        ShiftUp(piece, offset, held);
+        ShiftRing<TRingStep::TowardsEnd>(piece, offset, held);
     }
-    At(piece, offset) = value;
+    AtRingPosition(piece, offset) = value;
     ++FCount;
 }
 
 template <class T>
 T PieceList<T>::Erase(int index)
 {
+    assert(index >= 0 && index < FCount);
     const auto at = static_cast<std::size_t>(index);
     const auto count = static_cast<std::size_t>(FCount);
     const std::size_t target = at >> Shift;
     const std::size_t last = (count - 1) >> Shift; // the piece that shrinks by one
     Piece& piece = FPieces[target];
-    const T value = At(piece, at & Mask);
+    const T value = AtRingPosition(piece, at & Mask);
     const std::size_t held = target < last ? PieceSize : count - (last << Shift);
-    ShiftDown(piece, (at & Mask) + 1, held);
+    ShiftRing<TRingStep::TowardsStart>(piece, (at & Mask) + 1, held);
     // Each later piece gives its front value to the back of the one before.
     for (std::size_t next = target + 1; next <= last; ++next) {
         Piece& from = FPieces[next];
-        At(FPieces[next - 1], Mask) = from.Values[from.Start];
+        AtRingPosition(FPieces[next - 1], Mask) = from.Values[from.Start];
         from.Start = (from.Start + 1) & Mask;
     }
     --FCount;

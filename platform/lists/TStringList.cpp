@@ -16,7 +16,7 @@ const TStringList::Item& TStringList::ItemAt(int index) const
     return FItems[FOrder[index]];
 }
 
-TStringList::Slot TStringList::StoreItem(std::string text, std::int32_t data)
+Slot TStringList::StoreItem(std::string text, std::int32_t data)
 {
     if (FFreeSlots.empty()) {
         FItems.push_back({std::move(text), data});

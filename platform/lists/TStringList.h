@@ -5,6 +5,7 @@
 // so an insertion shifts the slots of one piece instead of every later item.
 
 #include "platform/lists/PieceList.h"
+#include "platform/lists/Slot.h"
 #include "platform/lists/TStrings.h"
 
 #include <vector>
@@ -27,7 +28,6 @@ private:
         std::string Text;
         std::int32_t Data = 0;
     };
-    using Slot = std::uint16_t;
 
     const Item& ItemAt(int index) const;
     Slot StoreItem(std::string text, std::int32_t data);

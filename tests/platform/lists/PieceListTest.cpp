@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -83,43 +82,36 @@ TEST(PieceList, InsertAndEraseAnywhereKeepTheOrder)
     ExpectSameAsVector<std::uint16_t>([](std::int32_t value) { return static_cast<std::uint16_t>(value); }, 20000);
 }
 
-// The textbook bisection, call by call, on lists spanning one piece and many; each probe after
-// the first looks at a value announced ahead of it.
-TEST(PieceList, PartitionPointProbesAsTheTextbookBinarySearch)
+// Inserting and erasing at every place of a list that fills its pieces exactly, is one value
+// past a piece's edge, or one short of it, while each piece's ring starts at every position:
+// the values that shift wrap round the ring's end on either side of the place, and pass over
+// each piece's edge.
+TEST(PieceList, ShiftsAcrossTheRingsEndAndThePiecesEdges)
 {
-    for (const int count : {0, 1, 2, 63, 64, 65, 1000}) {
-        SCOPED_TRACE(count);
-        PieceList<Wide> list;
-        for (int i = 0; i < count; ++i)
-            list.Insert(i, Wide{2 * i});
-        for (int sought = -1; sought <= 2 * count; ++sought) {
-            std::vector<std::int32_t> probes;
-            std::vector<std::int32_t> announced;   // by ahead just before the probe
-            std::vector<std::int32_t> mayComeNext; // by ahead just before the probe before
-            const int found = list.PartitionPoint(
-                [&](const Wide& value) {
-                    if (!probes.empty()) {
-                        EXPECT_NE(std::find(mayComeNext.begin(), mayComeNext.end(), value.Value), mayComeNext.end());
-                    }
-                    mayComeNext = std::move(announced);
-                    announced.clear();
-                    probes.push_back(value.Value);
-                    return value.Value < sought;
-                },
-                [&](const Wide& value) { announced.push_back(value.Value); });
-            std::vector<std::int32_t> expected;
-            int lo = 0;
-            int hi = count - 1;
-            while (lo <= hi) {
-                const int mid = (lo + hi) / 2;
-                expected.push_back(2 * mid);
-                if (2 * mid < sought)
-                    lo = mid + 1;
-                else
-                    hi = mid - 1;
+    constexpr int PieceValues = 64; // of Wide
+    for (const int count : {PieceValues - 1, PieceValues, PieceValues + 1, 2 * PieceValues, 2 * PieceValues + 1}) {
+        for (int turn = 0; turn < PieceValues; ++turn) {
+            SCOPED_TRACE(testing::Message() << count << " values, rings turned " << turn);
+            PieceList<Wide> list;
+            std::vector<Wide> model;
+            for (int i = 0; i < count; ++i) {
+                list.Insert(i, Wide{i});
+                model.push_back(Wide{i});
             }
-            ASSERT_EQ(probes, expected) << sought;
-            ASSERT_EQ(found, lo) << sought;
+            // Each insertion at the front and erasure at the back turns every ring by one.
+            for (int i = 0; i < turn; ++i) {
+                list.Insert(0, list.Erase(count - 1));
+                model.insert(model.begin(), model.back());
+                model.pop_back();
+            }
+            for (int at = 0; at <= count; ++at) {
+                list.Insert(at, Wide{-1});
+                model.insert(model.begin() + at, Wide{-1});
+                ASSERT_EQ(Values(list), model) << "inserted at " << at;
+                ASSERT_EQ(list.Erase(at), Wide{-1});
+                model.erase(model.begin() + at);
+                ASSERT_EQ(Values(list), model) << "erased at " << at;
+            }
         }
     }
 }

@@ -4,7 +4,9 @@
 // identical texts do) in reverse of their order before the sort. With the empty event no
 // comparison is seen by anyone, so the order is computed from the texts' primary keys
 // (TPrimaryShortcut::WritePrimaryKey): sorted by their keys, then by lstrcmp only where the keys
-// are the same and for texts without a key.
+// are the same and for texts without a key. What the keys are, which characters have them in
+// which locales and why, and the test that holds this order to the binary insertion's:
+// doc/sorting.md.
 
 #include "platform/text/TPrimaryShortcut.h"
 

@@ -6,7 +6,8 @@
 // which a ring does by moving where it starts, and shifts the values on the shorter side of the
 // new one within its own piece only, as a ring has room before its first value as well as after
 // its last. Indices must be within the sequence (from 0 to Count() for an insertion); debug
-// builds assert it, release builds do not check.
+// builds assert it, release builds do not check. Why the sort with an event inserts into one:
+// doc/sorting.md.
 
 #include <algorithm>
 #include <bit>

@@ -13,6 +13,7 @@
 // compared by value, scripts reordered) gets no shortcut. The same tables give whole texts keys
 // of their primary weights, for a sort (WritePrimaryKey); reordered scripts leave the keys where
 // the code page's weights keep the collation's order.
+// Why it is there, what it must agree with and the test that proves it: doc/sorting.md.
 
 #include <unicode/ucol.h>
 

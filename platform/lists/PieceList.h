@@ -91,8 +91,9 @@ void PieceList<T>::ShiftRing(Piece& piece, std::size_t from, std::size_t to)
 {
     assert(from <= to && to - from < PieceSize);
     constexpr bool towardsEnd = Step == TRingStep::TowardsEnd;
-    // room(p): the positions from p away from the side the values move to, p included, up to
-    // the ring's edge; lowest(p, run): the lowest position of a run of that many that ends at p.
+    // room(p): how many positions there are from p, going away from the side the values move
+    // to, up to the ring's edge (p included); lowest(p, run): the lowest of run positions
+    // counted so from p.
     const auto room = [](std::size_t p) { return towardsEnd ? p + 1 : PieceSize - p; };
     const auto lowest = [](std::size_t p, std::size_t run) { return towardsEnd ? p + 1 - run : p; };
     T* const values = piece.Values.get();

@@ -26,6 +26,6 @@ std::u16string AnsiToUtf16(std::string_view ansi)
 
 int CollatedSign(const UCollator* collator, std::u16string_view s1, std::u16string_view s2)
 {
-    return Sign(ucol_strcoll(collator, s1.data(), static_cast<int32_t>(s1.size()), s2.data(),
-                             static_cast<int32_t>(s2.size())));
+    return Sign(
+        ucol_strcoll(collator, s1.data(), static_cast<int32_t>(s1.size()), s2.data(), static_cast<int32_t>(s2.size())));
 }

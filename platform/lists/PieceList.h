@@ -97,7 +97,14 @@ void PieceList<T>::ShiftRing(Piece& piece, std::size_t from, std::size_t to)
     const auto room = [](std::size_t p) { return towardsEnd ? p + 1 : PieceSize - p; };
     const auto lowest = [](std::size_t p, std::size_t run) { return towardsEnd ? p + 1 - run : p; };
     T* const values = piece.Values.get();
-    for (std::size_t left = to - from; left > 0;) {
+    // Most shifts cross the ring's end neither where the values are nor where they go: one move.
+    const std::size_t first = (piece.Start + from) & Mask;
+    const std::size_t count = to - from;
+    if (towardsEnd ? first + count < PieceSize : first > 0 && first + count <= PieceSize) {
+        std::memmove(values + (towardsEnd ? first + 1 : first - 1), values + first, count * sizeof(T));
+        return;
+    }
+    for (std::size_t left = count; left > 0;) {
         // The value of those left nearest the side they move to, and where it goes.
         const std::size_t lead = (piece.Start + (towardsEnd ? from + left - 1 : to - left)) & Mask;
         const std::size_t into = (lead + (towardsEnd ? 1 : Mask)) & Mask;

@@ -8,6 +8,7 @@
 #include <unicode/uset.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <span>
 #include <utility>
@@ -223,19 +224,53 @@ void TPrimaryShortcut::MakeKeys(const UCollator* collator, const TCharacterWeigh
 }
 
 // Marks the keys of the characters that may form a contraction with one before them, and gives
-// the others of one weight their single ranks.
+// the others of one weight their single ranks (all of one weight, where pairs are found by their
+// classes).
 void TPrimaryShortcut::MarkJoiningKeys()
 {
     std::bitset<256> joinAfter;
     for (const std::bitset<256>& after : FJoins)
         joinAfter |= after;
+    FPairsByClass = MarkPairClasses(joinAfter);
     for (std::size_t byte = 1; byte < 256; ++byte) {
         CharacterKey& key = FKeys[byte];
-        if (key.Length == 1 && !joinAfter[byte])
+        if (key.Length == 1 && (FPairsByClass || !joinAfter[byte]))
             FSingleRanks[byte] = key.Ranks[0];
         if (key.Length != 0 && joinAfter[byte])
             key.Length |= JoinsAfter;
     }
+}
+
+// Gives the characters their pair classes (FPairClass) where one of the characters that may form
+// a contraction with one before them (joinAfter) is an ASCII letter or digit, and the characters
+// before them fall into at most four groups; returns whether it did.
+bool TPrimaryShortcut::MarkPairClasses(const std::bitset<256>& joinAfter)
+{
+    bool common = false;
+    for (std::size_t byte = 1; byte < 0x80; ++byte)
+        common |= joinAfter[byte] && std::isalnum(static_cast<int>(byte));
+    if (!common)
+        return false;
+    constexpr std::size_t Groups = 4;
+    std::vector<std::bitset<256>> groups;
+    std::array<std::uint8_t, 256> classes{};
+    for (std::size_t first = 1; first < 256; ++first) {
+        const std::bitset<256>& after = FJoins[first];
+        if (after.none())
+            continue;
+        const auto group = static_cast<std::size_t>(std::find(groups.begin(), groups.end(), after) - groups.begin());
+        if (group == groups.size()) {
+            if (groups.size() == Groups)
+                return false;
+            groups.push_back(after);
+            for (std::size_t second = 1; second < 256; ++second)
+                if (after[second])
+                    classes[second] |= static_cast<std::uint8_t>(1U << group);
+        }
+        classes[first] |= static_cast<std::uint8_t>(1U << (Groups + group));
+    }
+    FPairClass = classes;
+    return true;
 }
 
 TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)

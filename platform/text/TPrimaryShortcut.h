@@ -83,8 +83,9 @@ public:
             return nullptr;
         // Most texts are of characters of one weight each that form no contraction with the one
         // before: their keys are a byte for a byte, written eight at a time without a length to
-        // wait for, and a rank of 0 tells of a character that is not such.
-        if (WriteSingleRanks(text, out))
+        // wait for, and a rank of 0 (or a pair of classes, FPairClass) tells of a character that
+        // is not such.
+        if (FPairsByClass ? WriteSingleRanks<true>(text, out, before) : WriteSingleRanks<false>(text, out, before))
             return out + text.size();
         for (std::size_t at = 0; at < text.size(); ++at) {
             const auto byte = static_cast<unsigned char>(text[at]);
@@ -126,30 +127,58 @@ public:
 
 private:
     // Writes the text's characters' single ranks at out (FSingleRanks), and returns whether none
-    // was 0. Eight are read and written at once, in the same order of bytes, whatever the
-    // machine's.
-    bool WriteSingleRanks(std::string_view text, std::uint8_t* out) const
+    // was 0 and, with Pairs, no two neighbours (before and the first character counted) are of
+    // a pair of FPairClass. Eight are read and written at once, in the same order of bytes,
+    // whatever the machine's.
+    template <bool Pairs>
+    bool WriteSingleRanks(std::string_view text, std::uint8_t* out, unsigned char before) const
     {
         constexpr std::uint64_t Ones = 0x0101010101010101;
         constexpr std::uint64_t Highs = 0x8080808080808080;
+        constexpr std::uint64_t Seconds = 0x0F0F0F0F0F0F0F0F;
         bool zero = false;
+        // The groups the character before the one read next begins pairs of, and whether a pair
+        // was met.
+        std::uint64_t classBefore = Pairs ? FPairClass[before] >> 4 : 0;
+        std::uint64_t pairs = 0;
         std::size_t at = 0;
         for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
             std::uint64_t characters;
             std::memcpy(&characters, text.data() + at, sizeof characters);
             std::uint64_t ranks = 0;
-            for (std::size_t byte = 0; byte < sizeof ranks; ++byte)
-                ranks |= std::uint64_t{FSingleRanks[(characters >> (8 * byte)) & 0xFF]} << (8 * byte);
+            std::uint64_t classes = 0;
+            for (std::size_t byte = 0; byte < sizeof ranks; ++byte) {
+                const std::size_t character = (characters >> (8 * byte)) & 0xFF;
+                ranks |= std::uint64_t{FSingleRanks[character]} << (8 * byte);
+                if constexpr (Pairs)
+                    classes |= std::uint64_t{FPairClass[character]} << (8 * byte);
+            }
             std::memcpy(out + at, &ranks, sizeof ranks);
             // Whether a byte of ranks is 0.
             zero |= ((ranks - Ones) & ~ranks & Highs) != 0;
+            if constexpr (Pairs) {
+                // Each character's groups of pairs it begins, moved onto the character after it.
+                const std::uint64_t begun = (classes >> 4) & Seconds;
+                if constexpr (std::endian::native == std::endian::little) {
+                    pairs |= ((begun << 8) | classBefore) & classes;
+                    classBefore = begun >> 56;
+                } else {
+                    pairs |= ((begun >> 8) | (classBefore << 56)) & classes;
+                    classBefore = begun & 0x0F;
+                }
+            }
         }
         for (; at < text.size(); ++at) {
-            const std::uint8_t rank = FSingleRanks[static_cast<unsigned char>(text[at])];
+            const auto character = static_cast<unsigned char>(text[at]);
+            const std::uint8_t rank = FSingleRanks[character];
             out[at] = rank;
             zero |= rank == 0;
+            if constexpr (Pairs) {
+                pairs |= classBefore & FPairClass[character];
+                classBefore = FPairClass[character] >> 4;
+            }
         }
-        return !zero;
+        return !zero && pairs == 0;
     }
 
     // What the order of two texts is once their characters byte1 and byte2 (each followed by
@@ -188,11 +217,21 @@ private:
     static_assert(sizeof(CharacterKey) == MaxKeyWeights + 1);
     static constexpr std::uint8_t JoinsAfter = 0x80;
     std::array<CharacterKey, 256> FKeys{};
-    // The rank of a character of one weight that forms no contraction with one before it, 0 for
-    // the others.
+    // The rank of a character of one weight that forms no contraction with one before it (or,
+    // with FPairsByClass, of any character of one weight), 0 for the others.
     std::array<std::uint8_t, 256> FSingleRanks{};
     bool FHasKeys = false;
+    // Where the characters that may form a contraction with one before them are common letters
+    // (an "a" after an "a" in Danish, an "h" after a "c" in Czech), they keep their single
+    // ranks, and WriteSingleRanks finds such neighbours by their classes, read with the ranks,
+    // instead of sending every text with one of them to the key loop. Elsewhere the classes would
+    // cost every text for a rare pair. A class has a bit for each group of characters that may
+    // begin a pair in the upper four bits, for groups that it may end a pair of in the lower
+    // four; the characters of a group may each form a contraction with the same ones after them.
+    std::array<std::uint8_t, 256> FPairClass{};
+    bool FPairsByClass = false;
     // weights: each code page character's primary weights, by byte.
     void MakeKeys(const UCollator* collator, const std::array<std::vector<std::uint32_t>, 256>& weights);
     void MarkJoiningKeys();
+    bool MarkPairClasses(const std::bitset<256>& joinAfter);
 };

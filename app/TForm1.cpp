@@ -8,6 +8,7 @@
 #include "platform/text/Lstrcmp.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -153,8 +154,7 @@ void TForm1::SavedListCloseUnsaved(bool& Close)
 void TForm1::ApplicationFileHint(const TFileFault& Fault, TFileFaultReason Reason, QString& Hint)
 {
     const std::optional<QString> listFolder = DosPathToHost(ListFolderPath());
-    const QString folder =
-        QFile::decodeName(QByteArray::fromStdString(Fault.HostPath)).section(QLatin1Char('/'), 0, -2);
+    const QString folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(Fault.HostPath))).path();
     if (Reason == TFileFaultReason::FolderMissing && listFolder && folder == *listFolder)
         Hint = QStringLiteral("mkdir -p \"$(%1 --list-folder)\" makes it").arg(QLatin1String(ProgramName));
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -14,12 +15,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QString Folder(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
 
 bool IsFolder(const QByteArray& path)
 {
@@ -95,8 +90,8 @@ TFileFaultReason ReasonOf(const TFileFault& fault)
     if (::lstat(path.constData(), &status) != 0) {
         if (errno == EACCES)
             return TFileFaultReason::NoPermission;
-        return IsFolder(QFile::encodeName(Folder(QFile::decodeName(path)))) ? TFileFaultReason::Missing
-                                                                            : TFileFaultReason::FolderMissing;
+        return IsFolder(QFile::encodeName(QFileInfo(QFile::decodeName(path)).path())) ? TFileFaultReason::Missing
+                                                                                      : TFileFaultReason::FolderMissing;
     }
     if (::stat(path.constData(), &status) != 0)
         return TFileFaultReason::Missing; // a link that leads nowhere

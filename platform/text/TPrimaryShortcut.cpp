@@ -183,6 +183,13 @@ bool InCollationOrder(const UCollator* collator, const std::vector<UChar>& chara
     return true;
 }
 
+// Whether a character is an ASCII letter or digit: common enough in texts that leaving every
+// text with one of them to the key loop would cost a sort.
+bool IsCommon(std::size_t byte)
+{
+    return byte < 0x80 && std::isalnum(static_cast<int>(byte));
+}
+
 } // namespace
 
 // The weights of the characters of one weight are ranked, and a character of more weights gets
@@ -224,53 +231,69 @@ void TPrimaryShortcut::MakeKeys(const UCollator* collator, const TCharacterWeigh
 }
 
 // Marks the keys of the characters that may form a contraction with one before them, and gives
-// the others of one weight their single ranks (all of one weight, where pairs are found by their
-// classes).
+// the others of one weight their single ranks (the common ones too, where their pairs are found
+// by their ranks).
 void TPrimaryShortcut::MarkJoiningKeys()
 {
     std::bitset<256> joinAfter;
     for (const std::bitset<256>& after : FJoins)
         joinAfter |= after;
-    FPairsByClass = MarkPairClasses(joinAfter);
+    const bool byRanks = MarkRankPairs(joinAfter);
     for (std::size_t byte = 1; byte < 256; ++byte) {
         CharacterKey& key = FKeys[byte];
-        if (key.Length == 1 && (FPairsByClass || !joinAfter[byte]))
+        if (key.Length == 1 && (!joinAfter[byte] || (byRanks && IsCommon(byte))))
             FSingleRanks[byte] = key.Ranks[0];
         if (key.Length != 0 && joinAfter[byte])
             key.Length |= JoinsAfter;
     }
 }
 
-// Gives the characters their pair classes (FPairClass) where one of the characters that may form
-// a contraction with one before them (joinAfter) is an ASCII letter or digit, and the characters
-// before them fall into at most four groups; returns whether it did.
-bool TPrimaryShortcut::MarkPairClasses(const std::bitset<256>& joinAfter)
+// Gives FRankPairs the ranks of the pairs whose second character is common and may form a
+// contraction with the one before it (joinAfter), where there are such pairs and at most
+// MaxRankPairs of them; returns whether it did. A pair with a character of no single rank needs
+// none: the rank of 0 sends its texts to the key loop.
+bool TPrimaryShortcut::MarkRankPairs(const std::bitset<256>& joinAfter)
 {
-    bool common = false;
-    for (std::size_t byte = 1; byte < 0x80; ++byte)
-        common |= joinAfter[byte] && std::isalnum(static_cast<int>(byte));
-    if (!common)
-        return false;
-    constexpr std::size_t Groups = 4;
-    std::vector<std::bitset<256>> groups;
-    std::array<std::uint8_t, 256> classes{};
-    for (std::size_t first = 1; first < 256; ++first) {
-        const std::bitset<256>& after = FJoins[first];
-        if (after.none())
+    std::vector<RankPair> pairs;
+    for (std::size_t second = 1; second < 256; ++second) {
+        if (!joinAfter[second] || !IsCommon(second))
             continue;
-        const auto group = static_cast<std::size_t>(std::find(groups.begin(), groups.end(), after) - groups.begin());
-        if (group == groups.size()) {
-            if (groups.size() == Groups)
-                return false;
-            groups.push_back(after);
-            for (std::size_t second = 1; second < 256; ++second)
-                if (after[second])
-                    classes[second] |= static_cast<std::uint8_t>(1U << group);
+        for (std::size_t first = 1; first < 256; ++first) {
+            if (!FJoins[first][second] || FKeys[first].Length != 1 || FKeys[second].Length != 1)
+                continue;
+            const RankPair pair{FKeys[first].Ranks[0], FKeys[second].Ranks[0]};
+            if (std::none_of(pairs.begin(), pairs.end(), [pair](const RankPair& known) {
+                    return known.First == pair.First && known.Second == pair.Second;
+                }))
+                pairs.push_back(pair);
         }
-        classes[first] |= static_cast<std::uint8_t>(1U << (Groups + group));
     }
-    FPairClass = classes;
+    if (pairs.empty() || pairs.size() > MaxRankPairs)
+        return false;
+    std::copy(pairs.begin(), pairs.end(), FRankPairs.begin());
+    FRankPairCount = pairs.size();
     return true;
+}
+
+std::uint8_t* TPrimaryShortcut::WriteKeyByCharacters(std::string_view text, std::uint8_t* out,
+                                                     unsigned char before) const
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const CharacterKey characterKey = FKeys[byte];
+        // The whole entry in one store: the byte after the ranks is overwritten by the next
+        // character's, or lies past the key's end.
+        std::memcpy(out, &characterKey, sizeof characterKey);
+        std::size_t length = characterKey.Length;
+        if (length - 1 >= MaxKeyWeights) {
+            const unsigned char previous = at > 0 ? static_cast<unsigned char>(text[at - 1]) : before;
+            length &= ~std::size_t{JoinsAfter};
+            if (length == 0 || Joins(previous, byte))
+                return nullptr;
+        }
+        out += length;
+    }
+    return out;
 }
 
 TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)

@@ -83,26 +83,14 @@ public:
             return nullptr;
         // Most texts are of characters of one weight each that form no contraction with the one
         // before: their keys are a byte for a byte, written eight at a time without a length to
-        // wait for, and a rank of 0 (or a pair of classes, FPairClass) tells of a character that
-        // is not such.
-        if (FPairsByClass ? WriteSingleRanks<true>(text, out, before) : WriteSingleRanks<false>(text, out, before))
+        // wait for, and a rank of 0 (or two neighbours of a pair of FRankPairs) tells of a
+        // character that is not such.
+        const bool single = FRankPairCount == 0 ? WriteSingleRanks<0>(text, out, before)
+            : FRankPairCount == 1               ? WriteSingleRanks<1>(text, out, before)
+                                                : WriteSingleRanks<2>(text, out, before);
+        if (single)
             return out + text.size();
-        for (std::size_t at = 0; at < text.size(); ++at) {
-            const auto byte = static_cast<unsigned char>(text[at]);
-            const CharacterKey characterKey = FKeys[byte];
-            // The whole entry in one store: the byte after the ranks is overwritten by the next
-            // character's, or lies past the key's end.
-            std::memcpy(out, &characterKey, sizeof characterKey);
-            std::size_t length = characterKey.Length;
-            if (length - 1 >= MaxKeyWeights) {
-                const unsigned char previous = at > 0 ? static_cast<unsigned char>(text[at - 1]) : before;
-                length &= ~std::size_t{JoinsAfter};
-                if (length == 0 || Joins(previous, byte))
-                    return nullptr;
-            }
-            out += length;
-        }
-        return out;
+        return WriteKeyByCharacters(text, out, before);
     }
 
     // How many bytes two texts share from their start, eight at a time.
@@ -127,59 +115,72 @@ public:
 
 private:
     // Writes the text's characters' single ranks at out (FSingleRanks), and returns whether none
-    // was 0 and, with Pairs, no two neighbours (before and the first character counted) are of
-    // a pair of FPairClass. Eight are read and written at once, in the same order of bytes,
-    // whatever the machine's.
-    template <bool Pairs>
+    // was 0 and no two neighbours (before and the first character counted) have the ranks of a
+    // pair of FRankPairs (Pairs of them). The ranks are looked at eight at a time, in the order of
+    // the characters whatever the machine's order of bytes.
+    template <std::size_t Pairs>
     bool WriteSingleRanks(std::string_view text, std::uint8_t* out, unsigned char before) const
     {
         constexpr std::uint64_t Ones = 0x0101010101010101;
         constexpr std::uint64_t Highs = 0x8080808080808080;
-        constexpr std::uint64_t Seconds = 0x0F0F0F0F0F0F0F0F;
-        bool zero = false;
-        // The groups the character before the one read next begins pairs of, and whether a pair
-        // was met.
-        std::uint64_t classBefore = Pairs ? FPairClass[before] >> 4 : 0;
-        std::uint64_t pairs = 0;
+        static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+        constexpr bool Little = std::endian::native == std::endian::little;
+        // A high bit in each byte of word that is 0, and perhaps in a byte of 1 above such a
+        // byte: that can only send a text to the key loop, which looks at every character.
+        const auto zeroBytes = [](std::uint64_t word) { return (word - Ones) & ~word & Highs; };
+        // Read once: the stores of the ranks might be to anything, as far as the compiler knows.
+        const std::array<RankPair, MaxRankPairs> rankPairs = FRankPairs;
+        // A character before the text that may begin a pair but has no single rank of its own
+        // would hide the pair from the ranks.
+        std::uint64_t rankBefore = FSingleRanks[before];
+        if (Pairs != 0 && before != 0 && rankBefore == 0 && FJoins[before].any())
+            return false;
+        std::uint64_t found = 0;
+        // Looks at the ranks of up to eight characters, the bytes of valid: a 0, or a pair.
+        const auto lookAt = [&](std::uint64_t ranks, std::uint64_t valid) {
+            std::uint64_t marks = zeroBytes(ranks);
+            if constexpr (Pairs != 0) {
+                // Each character's rank moved onto the character after it.
+                const std::uint64_t ranksBefore =
+                    Little ? (ranks << 8) | rankBefore : (ranks >> 8) | (rankBefore << 56);
+                for (std::size_t pair = 0; pair < Pairs; ++pair)
+                    marks |= zeroBytes(ranksBefore ^ (Ones * rankPairs[pair].First)) &
+                        zeroBytes(ranks ^ (Ones * rankPairs[pair].Second));
+                rankBefore = Little ? ranks >> 56 : ranks & 0xFF;
+            }
+            found |= marks & valid;
+        };
         std::size_t at = 0;
         for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
             std::uint64_t characters;
             std::memcpy(&characters, text.data() + at, sizeof characters);
             std::uint64_t ranks = 0;
-            std::uint64_t classes = 0;
-            for (std::size_t byte = 0; byte < sizeof ranks; ++byte) {
-                const std::size_t character = (characters >> (8 * byte)) & 0xFF;
-                ranks |= std::uint64_t{FSingleRanks[character]} << (8 * byte);
-                if constexpr (Pairs)
-                    classes |= std::uint64_t{FPairClass[character]} << (8 * byte);
-            }
+            // Unrolled, the eight reads of the table do not wait for each other.
+#pragma GCC unroll 8
+            for (std::size_t byte = 0; byte < sizeof ranks; ++byte)
+                ranks |= std::uint64_t{FSingleRanks[(characters >> (8 * byte)) & 0xFF]} << (8 * byte);
             std::memcpy(out + at, &ranks, sizeof ranks);
-            // Whether a byte of ranks is 0.
-            zero |= ((ranks - Ones) & ~ranks & Highs) != 0;
-            if constexpr (Pairs) {
-                // Each character's groups of pairs it begins, moved onto the character after it.
-                const std::uint64_t begun = (classes >> 4) & Seconds;
-                if constexpr (std::endian::native == std::endian::little) {
-                    pairs |= ((begun << 8) | classBefore) & classes;
-                    classBefore = begun >> 56;
-                } else {
-                    pairs |= ((begun >> 8) | (classBefore << 56)) & classes;
-                    classBefore = begun & 0x0F;
-                }
-            }
+            lookAt(ranks, Highs);
         }
-        for (; at < text.size(); ++at) {
-            const auto character = static_cast<unsigned char>(text[at]);
-            const std::uint8_t rank = FSingleRanks[character];
-            out[at] = rank;
-            zero |= rank == 0;
-            if constexpr (Pairs) {
-                pairs |= classBefore & FPairClass[character];
-                classBefore = FPairClass[character] >> 4;
-            }
+        if (at == text.size())
+            return found == 0;
+        std::uint64_t ranks = 0;
+        const std::size_t left = text.size() - at;
+        for (std::size_t byte = 0; byte < left; ++byte) {
+            const std::uint8_t rank = FSingleRanks[static_cast<unsigned char>(text[at + byte])];
+            out[at + byte] = rank;
+            ranks |= std::uint64_t{rank} << (Little ? 8 * byte : 56 - 8 * byte);
         }
-        return !zero && pairs == 0;
+        const std::uint64_t valid =
+            Little ? Highs >> (8 * (sizeof ranks - left)) : Highs << (8 * (sizeof ranks - left));
+        lookAt(ranks, valid);
+        return found == 0;
     }
+
+    // WritePrimaryKey for a text of other characters than WriteSingleRanks takes: character by
+    // character, each with as many weights as it has, looking at its neighbour where it may
+    // form a contraction with the one before it.
+    std::uint8_t* WriteKeyByCharacters(std::string_view text, std::uint8_t* out, unsigned char before) const;
 
     // What the order of two texts is once their characters byte1 and byte2 (each followed by
     // the one after it; 0 where a text has ended) are read: Equal to read on.
@@ -200,7 +201,10 @@ private:
     }
 
     // Whether the two characters, one after the other, may form (a part of) a contraction.
-    bool Joins(unsigned char first, unsigned char second) const { return FJoins[first][second]; }
+    bool Joins(unsigned char first, unsigned char second) const
+    {
+        return FJoins[first][second];
+    }
 
     // The qualifying characters' primary weights (the upper 16 bits, the only ones they have),
     // by code page byte; 0 for the others and for byte 0, which ends a text here.
@@ -217,21 +221,25 @@ private:
     static_assert(sizeof(CharacterKey) == MaxKeyWeights + 1);
     static constexpr std::uint8_t JoinsAfter = 0x80;
     std::array<CharacterKey, 256> FKeys{};
-    // The rank of a character of one weight that forms no contraction with one before it (or,
-    // with FPairsByClass, of any character of one weight), 0 for the others.
+    // The rank of a character of one weight that forms no contraction with one before it, or that
+    // is an ASCII letter or digit of a pair of FRankPairs; 0 for the others.
     std::array<std::uint8_t, 256> FSingleRanks{};
     bool FHasKeys = false;
     // Where the characters that may form a contraction with one before them are common letters
     // (an "a" after an "a" in Danish, an "h" after a "c" in Czech), they keep their single
-    // ranks, and WriteSingleRanks finds such neighbours by their classes, read with the ranks,
-    // instead of sending every text with one of them to the key loop. Elsewhere the classes would
-    // cost every text for a rare pair. A class has a bit for each group of characters that may
-    // begin a pair in the upper four bits, for groups that it may end a pair of in the lower
-    // four; the characters of a group may each form a contraction with the same ones after them.
-    std::array<std::uint8_t, 256> FPairClass{};
-    bool FPairsByClass = false;
+    // ranks, and WriteSingleRanks finds such neighbours by their ranks instead of sending every
+    // text with one of them to the key loop: a text with two neighbours of the ranks of a pair
+    // takes the loop, which looks at the characters themselves. Elsewhere the check would cost
+    // every text for a rare pair, and FRankPairCount is 0.
+    struct RankPair {
+        std::uint8_t First;
+        std::uint8_t Second;
+    };
+    static constexpr std::size_t MaxRankPairs = 2;
+    std::array<RankPair, MaxRankPairs> FRankPairs{};
+    std::size_t FRankPairCount = 0;
     // weights: each code page character's primary weights, by byte.
     void MakeKeys(const UCollator* collator, const std::array<std::vector<std::uint32_t>, 256>& weights);
     void MarkJoiningKeys();
-    bool MarkPairClasses(const std::bitset<256>& joinAfter);
+    bool MarkRankPairs(const std::bitset<256>& joinAfter);
 };

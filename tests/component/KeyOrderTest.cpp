@@ -125,10 +125,11 @@ std::vector<std::string> Pool()
     return pool;
 }
 
-// Lists of 0 to 300 texts, each drawn by draw(random), ordered by keys in the locale and by the
-// binary insertion: the same order, text for text.
+// Lists of 0 to longest texts, each drawn by draw(random), ordered by keys in the locale and by
+// the binary insertion: the same order, text for text.
 template <class Draw>
-void ExpectTheInsertionsOrder(const char* locale, const std::vector<std::string>& pool, int lists, Draw draw)
+void ExpectTheInsertionsOrder(const char* locale, const std::vector<std::string>& pool, int lists, Draw draw,
+                              std::size_t longest = 300)
 {
     SCOPED_TRACE(locale);
     const PoolCollation collation(locale, pool);
@@ -138,7 +139,7 @@ void ExpectTheInsertionsOrder(const char* locale, const std::vector<std::string>
     };
     std::mt19937 random(7);
     for (int list = 0; list < lists; ++list) {
-        std::vector<std::string> texts(random() % 301);
+        std::vector<std::string> texts(random() % (longest + 1));
         for (std::string& text : texts)
             text = draw(random);
         ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), InsertionOrder(texts, compare)) << "list " << list;
@@ -224,6 +225,34 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
             ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), InsertionOrder(texts, compare)) << "list " << list;
         }
     }
+}
+
+// Short lists are sorted by comparing long heads of their keys, long ones by radix passes over
+// shorter heads: lists of up to 6,000 texts from the pool keep the binary insertion's order too.
+TEST(KeyOrder, GivesTheBinaryInsertionsOrderOnLongLists)
+{
+    const std::vector<std::string> pool = Pool();
+    for (const char* locale : {"", "da_DK", "cs_CZ", "es@collation=traditional", "sv_SE"})
+        ExpectTheInsertionsOrder(
+            locale, pool, 6, [&](std::mt19937& random) { return pool[random() % pool.size()]; }, 6000);
+}
+
+// The letters of a pair that may form a contraction (Danish "aa", Czech "ch", and "ll" beside
+// "ch" in traditional Spanish) are found at every place of a text, across the eight characters
+// whose ranks are looked at together and in a text's last few, in any case, and not where the
+// letters stand apart.
+TEST(KeyOrder, FindsThePairsOfAContractionWhereverTheyStand)
+{
+    std::vector<std::string> pool;
+    for (const char* pair : {"aa", "Aa", "AA", "aá",
+                             "á"
+                             "a",
+                             "ab", "ch", "Ch", "cH", "c", "h", "ll", "Ll", "l"})
+        for (std::size_t before = 0; before < 18; ++before)
+            for (std::size_t after = 0; after < 10; after += 3)
+                pool.push_back(std::string(before, 'x') + pair + std::string(after, 'b'));
+    for (const char* locale : {"da_DK", "cs_CZ", "es@collation=traditional"})
+        ExpectTheInsertionsOrder(locale, pool, 100, [&](std::mt19937& random) { return pool[random() % pool.size()]; });
 }
 
 // Swedish, Danish and Finnish letters (å, ä, ö, æ, ø) have primary weights that continue into a

@@ -1,0 +1,21 @@
+#pragma once
+// The order of keyed texts by their keys in a KeyBlock: most steps move numbers that hold the
+// next bytes of a key above the text's slot, and read no text. A long run of them is split by
+// their bytes, the most significant first (a radix sort, a pass for each byte in which the run
+// differs), a short one sorted by comparing; numbers whose bytes agree are ordered again by the
+// bytes after them, until their keys end. Only texts whose keys are the same are ordered by the
+// texts themselves. So a sort reads each key a few times in order, rather than reaching the
+// texts in the order a binary search probes them. doc/sorting.md says why.
+
+#include "component/KeyBlock.h"
+
+#include <functional>
+#include <span>
+#include <vector>
+
+// Whether the text at one slot comes before the text at another (they have the same key).
+using SlotBefore = std::function<bool(int, int)>;
+
+// Appends slots to order, sorted by their keys in block; slots of the same key by sameKey.
+void AppendInKeyOrder(std::span<const int> slots, const KeyBlock& block, const SlotBefore& sameKey,
+                      std::vector<int>& order);

@@ -42,8 +42,9 @@ inline const TPrimaryShortcut& SystemShortcut()
 
 inline int lstrcmp(std::string_view s1, std::string_view s2, const char* zeroTerminated1, const char* zeroTerminated2)
 {
-    if (const int decided = SystemShortcut().Decide(s1, s2); decided != TPrimaryShortcut::Undecided)
-        return decided;
+    if (const TPrimaryShortcut::TOrder order = SystemShortcut().Decide(s1, s2);
+        order != TPrimaryShortcut::TOrder::Undecided)
+        return static_cast<int>(order); // Less, Same and Greater are their signs
     if (!IsAscii(s1) || !IsAscii(s2))
         return detail::lstrcmpConverting(s1, s2);
     return detail::CollateUtf8(zeroTerminated1, zeroTerminated2);

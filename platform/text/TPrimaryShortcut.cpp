@@ -23,6 +23,11 @@ struct SetCloser {
 };
 using TSet = std::unique_ptr<USet, SetCloser>;
 
+struct ElementsCloser {
+    void operator()(UCollationElements* elements) const { ucol_closeElements(elements); }
+};
+using TElements = std::unique_ptr<UCollationElements, ElementsCloser>;
+
 bool Holds(const UCollator* collator, UColAttribute attribute, UColAttributeValue value)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -36,7 +41,8 @@ bool KeepsPrimaryWeights(const UCollator* collator)
         Holds(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF);
 }
 
-bool Reordered(const UCollator* collator)
+// Whether the collator puts scripts in an order of its own, or cannot say.
+bool ReordersScripts(const UCollator* collator)
 {
     UErrorCode status = U_ZERO_ERROR;
     return ucol_getReorderCodes(collator, nullptr, 0, &status) != 0 || U_FAILURE(status);
@@ -74,8 +80,8 @@ TDecompositionEnds DecompositionEnds()
 }
 
 // The code page characters whose decomposition begins (or ends) with the code point, of ends.
-std::span<const std::pair<UChar32, unsigned char>> Ending(const std::vector<std::pair<UChar32, unsigned char>>& ends,
-                                                          UChar32 code)
+std::span<const std::pair<UChar32, unsigned char>>
+CharactersWithEnd(const std::vector<std::pair<UChar32, unsigned char>>& ends, UChar32 code)
 {
     const auto first =
         std::lower_bound(ends.begin(), ends.end(), code, [](const auto& end, UChar32 c) { return end.first < c; });
@@ -109,8 +115,8 @@ bool MarkContractingNeighbours(const UCollator* collator, std::array<std::bitset
         // A contraction is at least two characters, so only strings count. A surrogate pair
         // meets no character of the code page.
         for (int32_t at = 0; at + 1 < length; ++at)
-            for (const auto& [last, first] : Ending(ends.Lasts, text[at]))
-                for (const auto& [begin, second] : Ending(ends.Firsts, text[at + 1]))
+            for (const auto& [last, first] : CharactersWithEnd(ends.Lasts, text[at]))
+                for (const auto& [begin, second] : CharactersWithEnd(ends.Firsts, text[at + 1]))
                     joins[first][second] = true;
     }
     return true;
@@ -124,14 +130,14 @@ bool MarkContractingNeighbours(const UCollator* collator, std::array<std::bitset
 std::vector<std::uint32_t> PrimaryWeights(const UCollator* collator, UChar character)
 {
     UErrorCode status = U_ZERO_ERROR;
-    UCollationElements* elements = ucol_openElements(collator, &character, 1, &status);
+    const TElements elements(ucol_openElements(collator, &character, 1, &status));
     if (U_FAILURE(status))
         return {};
     std::vector<std::uint32_t> weights;
     // Whether the element before had a primary weight, which a continuation then ends.
     bool primaryBefore = false;
-    for (int32_t element = ucol_next(elements, &status); element != UCOL_NULLORDER && U_SUCCESS(status);
-         element = ucol_next(elements, &status)) {
+    for (int32_t element = ucol_next(elements.get(), &status); element != UCOL_NULLORDER && U_SUCCESS(status);
+         element = ucol_next(elements.get(), &status)) {
         constexpr int32_t ContinuationMarker = 0xC0;
         const auto primary = static_cast<std::uint32_t>(ucol_primaryOrder(element));
         if ((element & ContinuationMarker) == ContinuationMarker) {
@@ -144,7 +150,6 @@ std::vector<std::uint32_t> PrimaryWeights(const UCollator* collator, UChar chara
         if (primaryBefore)
             weights.push_back(primary << 16);
     }
-    ucol_closeElements(elements);
     if (U_FAILURE(status))
         return {};
     return weights;
@@ -305,7 +310,7 @@ TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)
     const TCharacterWeights weights = CharacterWeights(collator);
     MakeKeys(collator, weights);
     MarkJoiningKeys();
-    if (Reordered(collator))
+    if (ReordersScripts(collator))
         return;
     for (std::size_t byte = 1; byte < 256; ++byte)
         FWeight[byte] = OnlyPrimaryWeight(weights[byte]);

@@ -1,9 +1,18 @@
 #pragma once
-// A shortcut past the collation for the comparisons that decide most pairs of texts. From where
-// two texts first differ, as long as each character has exactly one primary weight of its own,
-// the texts' primary weights can be read off character by character: the first two that differ
-// decide the order (the primary level outranks every other), and a text whose weights run out
-// first comes first. Where a character has no such weight, or stands next to a character it
+// A shortcut past the collation for lstrcmp and the sort: it decides most pairs of texts in the
+// code page from their primary collation weights alone, read off a table made once from the
+// collator, and leaves the rest to the collation itself.
+//
+// The invariant: it never contradicts ICU's collation at the identical level. Where it decides,
+// it gives the order the collation gives; where it cannot be sure, it says undecided, and the
+// collation decides. TPrimaryShortcutTest holds it to that: DecidesOnlyAsTheCollationDoes
+// compares every pair it decides with the collation in a dozen locales, and
+// LeavesToTheCollationWhatOneCharacterCannotDecide names the pairs it must leave.
+//
+// From where two texts first differ, as long as each character has exactly one primary weight of
+// its own, the texts' primary weights can be read off character by character: the first two that
+// differ decide the order (the primary level outranks every other), and a text whose weights run
+// out first comes first. Where a character has no such weight, or stands next to a character it
 // may form a contraction with, or where the primary weights agree to the end (texts that differ
 // only in accents or case), the collation decides.
 //
@@ -13,7 +22,7 @@
 // compared by value, scripts reordered) gets no shortcut. The same tables give whole texts keys
 // of their primary weights, for a sort (WritePrimaryKey); reordered scripts leave the keys where
 // the code page's weights keep the collation's order.
-// Why it is there, what it must agree with and the test that proves it: doc/sorting.md.
+// Why it is there, and how it stands beside the sort's other fast paths: doc/sorting.md.
 
 #include <unicode/ucol.h>
 
@@ -28,28 +37,30 @@
 
 class TPrimaryShortcut {
 public:
-    // What Decide returns when the texts need the collation.
-    static constexpr int Undecided = 2;
+    // The order of two texts as far as the shortcut can tell it. Less, Same and Greater have the
+    // values of the signs lstrcmp returns for them.
+    enum class TOrder { Less = -1, Same = 0, Greater = 1, Undecided = 2 };
 
     explicit TPrimaryShortcut(const UCollator* collator);
 
-    // The order of two texts in the code page: -1, 0 (the same bytes) or 1, or Undecided.
-    int Decide(std::string_view s1, std::string_view s2) const
+    // The order of two texts in the code page: Same only for the same bytes, Undecided where the
+    // texts need the collation.
+    TOrder Decide(std::string_view s1, std::string_view s2) const
     {
         const std::size_t common = CommonPrefix(s1, s2);
         if (common == s1.size() && common == s2.size())
-            return 0;
+            return TOrder::Same;
         const auto byteAt = [](std::string_view text, std::size_t at) {
             return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
         };
         if (common > 0 &&
             (Joins(byteAt(s1, common - 1), byteAt(s1, common)) || Joins(byteAt(s2, common - 1), byteAt(s2, common))))
-            return Undecided;
+            return TOrder::Undecided;
         for (std::size_t at = common;; ++at) {
             const unsigned char byte1 = byteAt(s1, at);
             const unsigned char byte2 = byteAt(s2, at);
-            const int order = Order(byte1, byteAt(s1, at + 1), byte2, byteAt(s2, at + 1));
-            if (order != Equal)
+            const TOrder order = OrderOfCharacters(byte1, byteAt(s1, at + 1), byte2, byteAt(s2, at + 1));
+            if (order != TOrder::Same)
                 return order;
         }
     }
@@ -182,22 +193,22 @@ private:
     // form a contraction with the one before it.
     std::uint8_t* WriteKeyByCharacters(std::string_view text, std::uint8_t* out, unsigned char before) const;
 
-    // What the order of two texts is once their characters byte1 and byte2 (each followed by
-    // the one after it; 0 where a text has ended) are read: Equal to read on.
-    static constexpr int Equal = 3;
-    int Order(unsigned char byte1, unsigned char next1, unsigned char byte2, unsigned char next2) const
+    // The order of two texts' characters byte1 and byte2 at the same place, each followed by the
+    // one after it (0 where a text has ended), by their primary weights: Same where the weights
+    // are the same, and the characters after them decide.
+    TOrder OrderOfCharacters(unsigned char byte1, unsigned char next1, unsigned char byte2, unsigned char next2) const
     {
         const std::uint16_t weight1 = FWeight[byte1];
         const std::uint16_t weight2 = FWeight[byte2];
         if (byte1 == 0 && weight2 != 0 && !Joins(byte2, next2))
-            return -1;
+            return TOrder::Less;
         if (byte2 == 0 && weight1 != 0 && !Joins(byte1, next1))
-            return 1;
+            return TOrder::Greater;
         if (weight1 == 0 || weight2 == 0 || Joins(byte1, next1) || Joins(byte2, next2))
-            return Undecided;
+            return TOrder::Undecided;
         if (weight1 != weight2)
-            return weight1 < weight2 ? -1 : 1;
-        return Equal;
+            return weight1 < weight2 ? TOrder::Less : TOrder::Greater;
+        return TOrder::Same;
     }
 
     // Whether the two characters, one after the other, may form (a part of) a contraction.

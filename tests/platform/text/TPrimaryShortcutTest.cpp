@@ -5,10 +5,39 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+using TOrder = TPrimaryShortcut::TOrder;
+
+// An order by its name in a failed expectation. It stands beside the type, where the test
+// framework looks for it.
+void PrintTo(TOrder order, std::ostream* out)
+{
+    switch (order) {
+    case TOrder::Less:
+        *out << "Less";
+        return;
+    case TOrder::Same:
+        *out << "Same";
+        return;
+    case TOrder::Greater:
+        *out << "Greater";
+        return;
+    case TOrder::Undecided:
+        *out << "Undecided";
+        return;
+    }
+}
+
 namespace {
+
+// The order the collation's sign of a comparison stands for.
+TOrder OrderOfSign(int sign)
+{
+    return sign < 0 ? TOrder::Less : sign > 0 ? TOrder::Greater : TOrder::Same;
+}
 
 // The texts the shortcut is tried on in a locale: every character of the code page alone and
 // between others, with a small and a large character after it (what follows a deciding
@@ -57,11 +86,11 @@ void ExpectDecisionsAsCollated(const char* locale, const std::vector<std::string
     long decided = 0;
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = 0; j < texts.size(); ++j) {
-            const int byBytes = shortcut.Decide(texts[i], texts[j]);
-            if (byBytes == TPrimaryShortcut::Undecided)
+            const TOrder byBytes = shortcut.Decide(texts[i], texts[j]);
+            if (byBytes == TOrder::Undecided)
                 continue;
             ++decided;
-            const int collated = CollatedSign(collator.get(), wide[i], wide[j]);
+            const TOrder collated = OrderOfSign(CollatedSign(collator.get(), wide[i], wide[j]));
             ASSERT_EQ(byBytes, collated) << testing::PrintToString(texts[i]) << " vs "
                                          << testing::PrintToString(texts[j]);
         }
@@ -99,20 +128,20 @@ TEST(PrimaryShortcut, LeavesToTheCollationWhatOneCharacterCannotDecide)
     EXPECT_NE(rootShortcut.Weight('a'), 0);
     EXPECT_EQ(rootShortcut.Weight(0xE6), 0);   // æ: a and e
     EXPECT_EQ(rootShortcut.Weight('\x01'), 0); // ignorable
-    EXPECT_EQ(rootShortcut.Decide("Anna", "Anna"), 0);
-    EXPECT_EQ(rootShortcut.Decide("Anna", "Bob"), -1);
-    EXPECT_EQ(rootShortcut.Decide("ab", "abc"), -1);                                    // weights run out
-    EXPECT_EQ(rootShortcut.Decide("M\xFCller Bob", "Muller Anna"), 1);                  // ü and u agree
-    EXPECT_EQ(rootShortcut.Decide("Anna", "anna"), TPrimaryShortcut::Undecided);        // case: tertiary
-    EXPECT_EQ(rootShortcut.Decide("M\xFCller", "Muller"), TPrimaryShortcut::Undecided); // accent: secondary
-    EXPECT_EQ(rootShortcut.Decide("ab", "ab\x01"), TPrimaryShortcut::Undecided);        // ignorable
+    EXPECT_EQ(rootShortcut.Decide("Anna", "Anna"), TOrder::Same);
+    EXPECT_EQ(rootShortcut.Decide("Anna", "Bob"), TOrder::Less);
+    EXPECT_EQ(rootShortcut.Decide("ab", "abc"), TOrder::Less);                       // weights run out
+    EXPECT_EQ(rootShortcut.Decide("M\xFCller Bob", "Muller Anna"), TOrder::Greater); // ü and u agree
+    EXPECT_EQ(rootShortcut.Decide("Anna", "anna"), TOrder::Undecided);               // case: tertiary
+    EXPECT_EQ(rootShortcut.Decide("M\xFCller", "Muller"), TOrder::Undecided);        // accent: secondary
+    EXPECT_EQ(rootShortcut.Decide("ab", "ab\x01"), TOrder::Undecided);               // ignorable
 
     const TCollator czech = OpenIdenticalCollator("cs_CZ");
     const TPrimaryShortcut czechShortcut(czech.get());
-    EXPECT_EQ(czechShortcut.Decide("chata", "cihla"), TPrimaryShortcut::Undecided); // "ch" after "h"
-    EXPECT_EQ(czechShortcut.Decide("ahoj", "aino"), -1);
+    EXPECT_EQ(czechShortcut.Decide("chata", "cihla"), TOrder::Undecided); // "ch" after "h"
+    EXPECT_EQ(czechShortcut.Decide("ahoj", "aino"), TOrder::Less);
     const TCollator danish = OpenIdenticalCollator("da_DK");
-    EXPECT_EQ(TPrimaryShortcut(danish.get()).Decide("Aabenraa", "Abel"), TPrimaryShortcut::Undecided); // "aa" is å
+    EXPECT_EQ(TPrimaryShortcut(danish.get()).Decide("Aabenraa", "Abel"), TOrder::Undecided); // "aa" is å
     const TCollator phoneBook = OpenIdenticalCollator("de@collation=phonebook");
     EXPECT_EQ(TPrimaryShortcut(phoneBook.get()).Weight(0xE4), 0); // ä: a and e
 

@@ -1,9 +1,9 @@
 #include "platform/text/TPrimaryShortcut.h"
 
 #include "platform/text/CodePage.h"
+#include "platform/text/PrimaryRanks.h"
 
 #include <unicode/uchar.h>
-#include <unicode/ucoleitr.h>
 #include <unicode/unorm2.h>
 #include <unicode/uset.h>
 
@@ -16,17 +16,10 @@
 
 namespace {
 
-using TCharacterWeights = std::array<std::vector<std::uint32_t>, 256>;
-
 struct SetCloser {
     void operator()(USet* set) const { uset_close(set); }
 };
 using TSet = std::unique_ptr<USet, SetCloser>;
-
-struct ElementsCloser {
-    void operator()(UCollationElements* elements) const { ucol_closeElements(elements); }
-};
-using TElements = std::unique_ptr<UCollationElements, ElementsCloser>;
 
 bool Holds(const UCollator* collator, UColAttribute attribute, UColAttributeValue value)
 {
@@ -122,72 +115,6 @@ bool MarkContractingNeighbours(const UCollator* collator, std::array<std::bitset
     return true;
 }
 
-// A character's primary weights, in order, each of 32 bits. The collation element iterator gives
-// a weight's upper 16 bits in one element and, when the weight has more, its lower 16 bits in the
-// element after it, a continuation (Swedish, Danish and Finnish give their own letters such
-// weights: å, ä, ö after z). Elements without a primary weight (an accent's) are left out, as the
-// primary level leaves them out. Empty when the elements cannot be read.
-std::vector<std::uint32_t> PrimaryWeights(const UCollator* collator, UChar character)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const TElements elements(ucol_openElements(collator, &character, 1, &status));
-    if (U_FAILURE(status))
-        return {};
-    std::vector<std::uint32_t> weights;
-    // Whether the element before had a primary weight, which a continuation then ends.
-    bool primaryBefore = false;
-    for (int32_t element = ucol_next(elements.get(), &status); element != UCOL_NULLORDER && U_SUCCESS(status);
-         element = ucol_next(elements.get(), &status)) {
-        constexpr int32_t ContinuationMarker = 0xC0;
-        const auto primary = static_cast<std::uint32_t>(ucol_primaryOrder(element));
-        if ((element & ContinuationMarker) == ContinuationMarker) {
-            if (primaryBefore)
-                weights.back() |= primary;
-            primaryBefore = false;
-            continue;
-        }
-        primaryBefore = primary != 0;
-        if (primaryBefore)
-            weights.push_back(primary << 16);
-    }
-    if (U_FAILURE(status))
-        return {};
-    return weights;
-}
-
-// The primary weights of each character of the code page (PrimaryWeights), by byte; none for a
-// combining mark, which may be reordered with its neighbours before the collation sees it.
-TCharacterWeights CharacterWeights(const UCollator* collator)
-{
-    TCharacterWeights weights;
-    for (int byte = 1; byte < 256; ++byte) {
-        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
-        if (u_getCombiningClass(character) == 0)
-            weights[static_cast<std::size_t>(byte)] = PrimaryWeights(collator, character);
-    }
-    return weights;
-}
-
-// A character's one primary weight of 16 bits for the shortcut, 0 when it has none or more (a
-// weight of more bits continues into a second collation element).
-std::uint16_t OnlyPrimaryWeight(const std::vector<std::uint32_t>& weights)
-{
-    return weights.size() == 1 && (weights.front() & 0xFFFF) == 0 ? static_cast<std::uint16_t>(weights.front() >> 16)
-                                                                  : 0;
-}
-
-// Whether the weights, in ascending order, each the weight of the character at the same place
-// alone, are the collation's order as well: each character collated before the next. Reordered
-// scripts move weights as a comparison sees them; this shows that they keep the order of the
-// weights read off the collator.
-bool InCollationOrder(const UCollator* collator, const std::vector<UChar>& characters)
-{
-    for (std::size_t i = 1; i < characters.size(); ++i)
-        if (ucol_strcoll(collator, &characters[i - 1], 1, &characters[i], 1) != UCOL_LESS)
-            return false;
-    return true;
-}
-
 // Whether a character is an ASCII letter or digit: common enough in texts that leaving every
 // text with one of them to the key loop would cost a sort.
 bool IsCommon(std::size_t byte)
@@ -197,42 +124,20 @@ bool IsCommon(std::size_t byte)
 
 } // namespace
 
-// The weights of the characters of one weight are ranked, and a character of more weights gets
-// a key when each of them is among those; a collator whose code page characters have more than
-// 255 such weights, or whose weights are not in its collation order, gets no keys.
-void TPrimaryShortcut::MakeKeys(const UCollator* collator, const TCharacterWeights& weights)
+// Each character's key is its primary ranks (PrimaryRanks.h); a collator whose code page has
+// more than 255 weights of its own gets no keys.
+bool TPrimaryShortcut::MakeKeys(const UCollator* collator)
 {
-    std::vector<std::pair<std::uint32_t, UChar>> alone;
-    for (int byte = 1; byte < 256; ++byte) {
-        const std::vector<std::uint32_t>& characterWeights = weights[static_cast<std::size_t>(byte)];
-        if (characterWeights.size() == 1)
-            alone.emplace_back(characterWeights.front(), AnsiCharToUnicode(static_cast<unsigned char>(byte)));
-    }
-    std::sort(alone.begin(), alone.end());
-    alone.erase(
-        std::unique(alone.begin(), alone.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-        alone.end());
-    std::vector<std::uint32_t> ranked;
-    std::vector<UChar> characters;
-    for (const auto& [weight, character] : alone) {
-        ranked.push_back(weight);
-        characters.push_back(character);
-    }
-    if (ranked.size() > 255 || !InCollationOrder(collator, characters))
-        return;
+    const std::optional<std::array<TCharacterRanks, 256>> ranks = CharacterPrimaryRanks(collator, MaxKeyWeights);
+    if (!ranks)
+        return false;
     for (std::size_t byte = 1; byte < 256; ++byte) {
-        const std::vector<std::uint32_t>& characterWeights = weights[byte];
-        if (characterWeights.size() > MaxKeyWeights ||
-            !std::all_of(characterWeights.begin(), characterWeights.end(), [&](std::uint32_t weight) {
-                return std::binary_search(ranked.begin(), ranked.end(), weight);
-            }))
-            continue;
         CharacterKey& key = FKeys[byte];
-        for (const std::uint32_t weight : characterWeights)
-            key.Ranks[key.Length++] = static_cast<std::uint8_t>(
-                1 + (std::lower_bound(ranked.begin(), ranked.end(), weight) - ranked.begin()));
+        for (const std::uint8_t rank : (*ranks)[byte])
+            key.Ranks[key.Length++] = rank;
     }
     FHasKeys = true;
+    return true;
 }
 
 // Marks the keys of the characters that may form a contraction with one before them, and gives
@@ -307,11 +212,11 @@ TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)
         return;
     if (!MarkContractingNeighbours(collator, FJoins))
         return;
-    const TCharacterWeights weights = CharacterWeights(collator);
-    MakeKeys(collator, weights);
-    MarkJoiningKeys();
-    if (ReordersScripts(collator))
+    if (!MakeKeys(collator))
         return;
-    for (std::size_t byte = 1; byte < 256; ++byte)
-        FWeight[byte] = OnlyPrimaryWeight(weights[byte]);
+    // A character of one weight orders as its rank. Before JoinsAfter is added to the lengths.
+    if (!ReordersScripts(collator))
+        for (std::size_t byte = 1; byte < 256; ++byte)
+            FWeight[byte] = FKeys[byte].Length == 1 ? FKeys[byte].Ranks[0] : 0;
+    MarkJoiningKeys();
 }

@@ -83,8 +83,7 @@ public:
     // differ in accents, case or at the identical level only. A text has a key when each of its
     // characters has one to MaxKeyWeights weights, each the weight of a character of the code
     // page alone (ß has two in the root collation, those of "s" and "s"; å, ä and ö in Swedish
-    // have one whose lower bits continue into a second collation element), and no two
-    // neighbours may form a contraction.
+    // have one of their own, after z's), and no two neighbours may form a contraction.
     //
     // before is the character that comes before the text (0: none), for a text that is the end of
     // a longer one: the key is then the end of the longer text's key.
@@ -217,8 +216,9 @@ private:
         return FJoins[first][second];
     }
 
-    // The qualifying characters' primary weights (the upper 16 bits, the only ones they have),
-    // by code page byte; 0 for the others and for byte 0, which ends a text here.
+    // The rank of the primary weight of each character of exactly one (PrimaryRanks.h), which
+    // orders as the weight, by code page byte; 0 for the others and for byte 0, which ends a
+    // text here.
     std::array<std::uint16_t, 256> FWeight{};
     std::array<std::bitset<256>, 256> FJoins{};
 
@@ -249,8 +249,8 @@ private:
     static constexpr std::size_t MaxRankPairs = 2;
     std::array<RankPair, MaxRankPairs> FRankPairs{};
     std::size_t FRankPairCount = 0;
-    // weights: each code page character's primary weights, by byte.
-    void MakeKeys(const UCollator* collator, const std::array<std::vector<std::uint32_t>, 256>& weights);
+    // Whether the collator's code page characters have ranks (PrimaryRanks.h).
+    bool MakeKeys(const UCollator* collator);
     void MarkJoiningKeys();
     bool MarkRankPairs(const std::bitset<256>& joinAfter);
 };

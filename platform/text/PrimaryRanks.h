@@ -9,6 +9,7 @@
 // each step checked against the sort key of the characters strung together. Two texts whose
 // characters' ranks, strung together, differ compare at the primary level as those ranks do,
 // byte by byte and a shorter one first, where no two neighbours form a contraction.
+// Why ranks, and what they must agree with: doc/sorting.md.
 
 #include <unicode/ucol.h>
 

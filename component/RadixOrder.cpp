@@ -48,7 +48,7 @@ public:
     void Append(std::span<const int> slots, std::vector<int>& order)
     {
         std::vector<HeadedSlot> run(slots.begin(), slots.end());
-        if constexpr (RadixFrom != SIZE_MAX)
+        if (run.size() >= RadixFrom)
             FScratch.resize(run.size());
         OrderFrom(run, 0);
         for (const HeadedSlot value : run)
@@ -62,6 +62,8 @@ private:
         const std::span<const std::uint8_t> key = FBlock.Key(slot);
         if (offset >= key.size())
             return static_cast<HeadedSlot>(slot);
+        // The key's words, one or two, in their order (shifted in two steps, as a shift by all 64
+        // bits of a one-word head would be undefined).
         HeadedSlot bytes = 0;
         for (std::size_t word = 0; word < sizeof bytes; word += sizeof(std::uint64_t))
             bytes = (bytes << 63 << 1) | BigEndianWord(key.data() + offset + word);
@@ -102,6 +104,7 @@ private:
             offset += CommonKeyLength(run, offset);
             LoadHeads(run, offset);
         }
+        // Wide heads are only compared: their radix passes are not even compiled.
         if constexpr (RadixFrom != SIZE_MAX)
             if (run.size() >= RadixFrom) {
                 OrderByHeadBytes(run);

@@ -148,10 +148,10 @@ void TPrimaryShortcut::MarkJoiningKeys()
     std::bitset<256> joinAfter;
     for (const std::bitset<256>& after : FJoins)
         joinAfter |= after;
-    const bool byRanks = MarkRankPairs(joinAfter);
+    MarkRankPairs(joinAfter);
     for (std::size_t byte = 1; byte < 256; ++byte) {
         CharacterKey& key = FKeys[byte];
-        if (key.Length == 1 && (!joinAfter[byte] || (byRanks && IsCommon(byte))))
+        if (key.Length == 1 && (!joinAfter[byte] || (FRankPairCount != 0 && IsCommon(byte))))
             FSingleRanks[byte] = key.Ranks[0];
         if (key.Length != 0 && joinAfter[byte])
             key.Length |= JoinsAfter;
@@ -160,9 +160,9 @@ void TPrimaryShortcut::MarkJoiningKeys()
 
 // Gives FRankPairs the ranks of the pairs whose second character is common and may form a
 // contraction with the one before it (joinAfter), where there are such pairs and at most
-// MaxRankPairs of them; returns whether it did. A pair with a character of no single rank needs
-// none: the rank of 0 sends its texts to the key loop.
-bool TPrimaryShortcut::MarkRankPairs(const std::bitset<256>& joinAfter)
+// MaxRankPairs of them; FRankPairCount stays 0 otherwise. A pair with a character of no single
+// rank needs none: the rank of 0 sends its texts to the key loop.
+void TPrimaryShortcut::MarkRankPairs(const std::bitset<256>& joinAfter)
 {
     std::vector<RankPair> pairs;
     for (std::size_t second = 1; second < 256; ++second) {
@@ -178,11 +178,10 @@ bool TPrimaryShortcut::MarkRankPairs(const std::bitset<256>& joinAfter)
                 pairs.push_back(pair);
         }
     }
-    if (pairs.empty() || pairs.size() > MaxRankPairs)
-        return false;
+    if (pairs.size() > MaxRankPairs)
+        return;
     std::copy(pairs.begin(), pairs.end(), FRankPairs.begin());
     FRankPairCount = pairs.size();
-    return true;
 }
 
 std::uint8_t* TPrimaryShortcut::WriteKeyByCharacters(std::string_view text, std::uint8_t* out,

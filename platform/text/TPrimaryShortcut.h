@@ -252,5 +252,5 @@ private:
     // Whether the collator's code page characters have ranks (PrimaryRanks.h).
     bool MakeKeys(const UCollator* collator);
     void MarkJoiningKeys();
-    bool MarkRankPairs(const std::bitset<256>& joinAfter);
+    void MarkRankPairs(const std::bitset<256>& joinAfter);
 };

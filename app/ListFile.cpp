@@ -160,8 +160,8 @@ bool ListFileCanKeep(char32_t character)
                         [character](const TUnkeptCharacter& unkept) { return unkept.Character == character; });
 }
 
-TFileIdentity WriteListFile(const TStrings& items, const std::string& path, const std::function<void()>& lastLook,
-                            const std::optional<TFileAttributes>& attributes)
+TListFileWritten WriteListFile(const TStrings& items, const std::string& path, const std::function<void()>& lastLook,
+                               const std::optional<TFileAttributes>& attributes)
 {
     TSaveFileStream file(path, TSaveLinks::Follow, attributes);
     Window buffer;
@@ -182,8 +182,8 @@ TFileIdentity WriteListFile(const TStrings& items, const std::string& path, cons
     file.Stage();
     if (lastLook)
         lastLook();
-    file.Commit();
-    return file.Written();
+    const int folderSyncError = file.Commit();
+    return {.File = file.Written(), .FolderSyncError = folderSyncError};
 }
 
 TListFileRead ReadListFile(TStrings& items, const std::string& path)

@@ -41,14 +41,23 @@ inline constexpr TUnkeptCharacter ListFileCannotKeep[] = {
 // entry field's own limit).
 bool ListFileCanKeep(char32_t character);
 
-// Replaces the file at path (a DOS path) with the items, as a whole, and returns the file as it
-// was written: when this fails, the file is as it was before. EFCreateError when the file cannot
-// be created, EWriteError when it cannot be written in full. lastLook, when given, is called once
-// the new file is whole and durable, right before it replaces the file; what it raises ends the
-// write, the file as it was. attributes, when given, are the new file's (TSaveFileStream).
-TFileIdentity WriteListFile(const TStrings& items, const std::string& path,
-                            const std::function<void()>& lastLook = nullptr,
-                            const std::optional<TFileAttributes>& attributes = std::nullopt);
+// What a write of the list file made: the file as it was written, and how the sync of its folder
+// went after the file took its name (0, or the system's error: the file is in place all the
+// same, but may not survive a power cut).
+struct TListFileWritten {
+    TFileIdentity File;
+    int FolderSyncError = 0;
+};
+
+// Replaces the file at path (a DOS path) with the items, as a whole, and says what it wrote: when
+// this fails, the file is as it was before. EFCreateError when the file cannot be created (or
+// its folder no longer is the one it was, TSaveFileStream), EWriteError when it cannot be written
+// in full. lastLook, when given, is called once the new file is whole and durable, right before
+// it replaces the file; what it raises ends the write, the file as it was. attributes, when given,
+// are the new file's (TSaveFileStream).
+TListFileWritten WriteListFile(const TStrings& items, const std::string& path,
+                               const std::function<void()>& lastLook = nullptr,
+                               const std::optional<TFileAttributes>& attributes = std::nullopt);
 
 // What a load found besides the lines.
 struct TListFileRead {

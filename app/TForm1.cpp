@@ -112,7 +112,19 @@ void TForm1::Button4Click(TWinControl*)
 
 void TForm1::Button5Click(TWinControl*)
 {
+    // A load replaces a change that the last save could not keep: not without asking.
+    if (SavedList.LastSaveFailed() && !AskLoadAnyway())
+        return;
     SavedList.Load(quorvel1->Items());
+}
+
+bool TForm1::AskLoadAnyway()
+{
+    const std::string question =
+        std::string("The last change could not be saved to ") + ListFilePath + ". Load anyway?";
+    return Application->MessageBox(question, Application->Title(), QMessageBox::Warning,
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                                   HostPathLine(ListFilePath)) == QMessageBox::Yes;
 }
 
 void TForm1::quorvel1KeyDown(TWinControl* Sender, int& Key, Qt::KeyboardModifiers Shift)

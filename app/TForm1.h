@@ -38,7 +38,8 @@ public:
     // "delete selected": deletes the selected entry and saves; with none selected the list box
     // raises EListError.
     void Button4Click(TWinControl* Sender);
-    // "load list": replaces the list with the list file's lines.
+    // "load list": replaces the list with the list file's lines; while the last save has failed,
+    // only once the user agrees (AskLoadAnyway).
     void Button5Click(TWinControl* Sender);
 
     // A key in the list: Delete does what "delete selected" does while an entry is selected,
@@ -58,6 +59,10 @@ public:
     // The error box explains a file error: for the list's missing folder, the command that
     // makes it.
     void ApplicationFileHint(const TFileFault& Fault, TFileFaultReason Reason, QString& Hint);
+
+    // Loading while the last save has failed: asks whether to load anyway, No the default (and
+    // Escape's answer). True for Yes.
+    bool AskLoadAnyway();
 
     // The descending order: the locale comparison with the two texts swapped.
     void CompareDescending(TWinControl* Control, const std::string& S1, const std::string& S2, int& leg);

@@ -6,10 +6,12 @@
 #include "platform/files/FileFault.h"
 #include "platform/files/FileKind.h"
 #include "platform/files/FileMove.h"
+#include "platform/files/HeldFolder.h"
 #include "platform/files/LinkChain.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <sys/stat.h>
@@ -25,11 +27,13 @@ constexpr int MaxKeepRounds = 3;
 
 void TSavedList::Load(TStrings& items)
 {
+    HoldFolder();
     LoadFile(FileIdentity(ListFilePath), items);
 }
 
 void TSavedList::LoadAtStartUp(TStrings& items)
 {
+    HoldFolder();
     const TFileIdentity file = FileIdentity(ListFilePath);
     if (file.Kind == TFileKind::Missing)
         FKnown = file;
@@ -58,21 +62,32 @@ void TSavedList::Save(const TStrings& items)
 {
     // Set before the save, so that it stays set when the save fails.
     FUnsaved = true;
+    HoldFolder();
     std::optional<TKeptBecause> kept;
+    TListFileWritten written;
     try {
         // No save goes through a link that is not followed: the link is kept first, and the list
-        // takes its place as a new file.
-        std::optional<TFileAttributes> inPlaceOfLink;
-        if (FileKind(ListFilePath) == TFileKind::Refused) {
-            inPlaceOfLink = AttributesInPlaceOfLink();
+        // takes its place as a new file. A list deleted since the program last had it is saved
+        // anew as it was known, not as the umask would make a new one.
+        const TFileKind onDisk = FileKind(ListFilePath);
+        std::optional<TFileAttributes> savedAnew;
+        if (onDisk == TFileKind::Refused || (onDisk == TFileKind::Missing && FKnown.Kind == TFileKind::Regular))
+            savedAnew = KnownAttributes();
+        if (onDisk == TFileKind::Refused)
             KeepUnseenVersions(kept);
-        }
-        FKnown = WriteListFile(
-            items, ListFilePath, [&] { KeepUnseenVersions(kept); }, inPlaceOfLink);
+        written = WriteListFile(
+            items, ListFilePath, [&] { KeepUnseenVersions(kept); }, savedAnew);
     } catch (...) {
         SayKept(kept);
         throw;
     }
+    // The list is in place: the save is done, and the next one knows the file as written.
+    FKnown = written.File;
+    if (written.FolderSyncError != 0)
+        std::fprintf(
+            stderr,
+            "%s: %s is saved, but its folder could not be synced (%s), so a power cut may still undo the save\n",
+            ProgramName, ListFilePath, std::strerror(written.FolderSyncError));
     SayKept(kept);
     FKeepBeforeSaving.reset();
     FUnsaved = false;
@@ -100,7 +115,19 @@ void TSavedList::KeepUnseenVersions(std::optional<TKeptBecause>& kept)
     }
 }
 
-TFileAttributes TSavedList::AttributesInPlaceOfLink() const
+void TSavedList::HoldFolder()
+{
+    if (IsFolderHeld(ListFolderPath()))
+        return;
+    // One held before and deleted since is let go of.
+    FFolder.reset();
+    FFolder.emplace(ListFolderPath());
+    // A folder that is not there yet is held by the first load or save that finds it.
+    if (!FFolder->Held())
+        FFolder.reset();
+}
+
+TFileAttributes TSavedList::KnownAttributes() const
 {
     const uid_t user = ::geteuid();
     if (FKnown.Kind != TFileKind::Regular)

@@ -7,6 +7,7 @@
 
 #include "platform/events/TMethodEvent.h"
 #include "platform/files/FileIdentity.h"
+#include "platform/files/HeldFolder.h"
 #include "platform/lists/TStrings.h"
 
 #include <optional>
@@ -43,12 +44,19 @@ public:
     // the save looks again. When it has changed once more after three such rounds, the save
     // fails with EFCreateError for the list file, which stays as it is. When the backup cannot be
     // made: EFCreateError for the backup, and the list file stays. A list file deleted in the
-    // meantime is simply saved anew. OnBackupKept comes after the save, whether it succeeded or
-    // not, when it kept a version; nothing is asked between a look and the replacement. A
-    // symbolic link there that is not followed (LinkChain.h) is never read: it is kept as the
-    // backup itself, by rename, first (and at any look that finds one), and the list takes its
-    // place as a new file (AttributesInPlaceOfLink).
+    // meantime is saved anew as it was known (KnownAttributes). OnBackupKept comes after the
+    // save, whether it succeeded or not, when it kept a version; nothing is asked between a look
+    // and the replacement. A symbolic link there that is not followed (LinkChain.h) is never
+    // read: it is kept as the backup itself, by rename, first (and at any look that finds one),
+    // and the list takes its place as a new file (KnownAttributes). The list's folder is the one
+    // held (HeldFolder.h): once it is replaced, the save fails with EFCreateError for the list
+    // file, and nothing is written. A save whose file took its place is done, even when the sync
+    // of the folder after it failed: that is said on standard error.
     void Save(const TStrings& items);
+
+    // Whether the last save failed, leaving a change on screen that the file does not hold (no
+    // load has replaced the list since).
+    bool LastSaveFailed() const { return FUnsaved; }
 
     // Whether the window may close now: at once, unless the last save failed, which leaves a
     // change on screen that the file does not hold; then OnCloseUnsaved decides (without a
@@ -64,9 +72,12 @@ private:
     // The save's last look at the list file before replacing it: keeps every version there that
     // the program has not read, written or kept, and sets kept to why it kept the first.
     void KeepUnseenVersions(std::optional<TKeptBecause>& kept);
-    // What a list saved in place of a link that is not followed is given: the mode and group of
-    // the list as the program last read or wrote it (mode 0600 without one), as the user's own.
-    TFileAttributes AttributesInPlaceOfLink() const;
+    // Holds the list's folder (HeldFolder.h), unless it is held already or is not there yet.
+    void HoldFolder();
+    // What a list saved anew, in place of a link that is not followed or of a list deleted since,
+    // is given: the mode and group of the list as the program last read or wrote it (mode 0600
+    // without one), as the user's own.
+    TFileAttributes KnownAttributes() const;
     // Calls OnBackupKept when a version was kept, and why.
     void SayKept(const std::optional<TKeptBecause>& kept);
 
@@ -78,6 +89,9 @@ private:
     TFileIdentity FKnown;
     // The last save failed, and no load has replaced the list since.
     bool FUnsaved = false;
+    // The list's folder, held from the first load or save that finds it, unless another holder
+    // (the program's lock, TListLock.h) holds it already.
+    std::optional<THeldFolder> FFolder;
     TBackupKeptEvent FOnBackupKept;
     TCloseUnsavedEvent FOnCloseUnsaved;
 };

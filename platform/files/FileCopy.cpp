@@ -33,8 +33,8 @@ TFileIdentity CopyFile(const std::string& from, const std::string& to, const TPl
         if (place) {
             copy.Stage();
             place(copy.TemporaryName());
-        } else {
-            copy.Commit();
+        } else if (const int error = copy.Commit(); error != 0) {
+            throw FileCreateError(to, FaultAt(to, error));
         }
         return source.Identity();
     } catch (const EStreamError& error) {

@@ -2,6 +2,7 @@
 
 #include "platform/errors/Messages.h"
 #include "platform/files/DosPath.h"
+#include "platform/files/HeldFolder.h"
 #include "platform/files/LinkChain.h"
 
 #include <QDir>
@@ -37,6 +38,11 @@ QString ReasonText(const TFileFault& fault)
         return QStringLiteral("that is not a regular file");
     case TFileFaultReason::RefusedLink:
         return QStringLiteral("that is a symbolic link of another user, which is not followed");
+    case TFileFaultReason::FolderLinkRefused:
+        return QStringLiteral("a folder on its way is a symbolic link of another user, which is not followed");
+    case TFileFaultReason::FolderReplaced:
+        return QStringLiteral("its folder was replaced since this program opened it, so nothing is read from or "
+                              "written to the folder that now has its name");
     case TFileFaultReason::DiskFull:
         return QStringLiteral("the disk is full, or the file size limit was reached");
     case TFileFaultReason::Other:
@@ -65,6 +71,14 @@ EFCreateError FileCreateError(const std::string& dosPath, std::optional<TFileFau
 TFileFaultReason ReasonOf(const TFileFault& fault)
 {
     const QByteArray path = QByteArray::fromStdString(fault.HostPath);
+    switch (FolderProblemOf(path)) {
+    case TFolderProblem::Replaced:
+        return TFileFaultReason::FolderReplaced;
+    case TFolderProblem::RefusedLink:
+        return TFileFaultReason::FolderLinkRefused;
+    case TFolderProblem::None:
+        break;
+    }
     if (FollowLinkChain(path).End == TLinkChainEnd::Refused)
         return TFileFaultReason::RefusedLink;
     if (IsFolder(path))

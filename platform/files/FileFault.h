@@ -12,14 +12,16 @@
 
 // Why a file could not be opened, created or written, as far as a person can act on it.
 enum class TFileFaultReason {
-    FolderMissing, // the folder the file should be in does not exist
-    Missing,       // the folder is there, the file is not
-    NoPermission,  // the file may not be read, or its folder may not be written
-    Folder,        // a folder stands where the file should be
-    NotRegular,    // a FIFO, device or socket stands there
-    RefusedLink,   // a symbolic link stands there that is not followed (FollowLinkChain)
-    DiskFull,      // no room left, or the file size limit reached
-    Other,         // anything else: the system's own words tell
+    FolderMissing,     // the folder the file should be in does not exist
+    Missing,           // the folder is there, the file is not
+    NoPermission,      // the file may not be read, or its folder may not be written
+    Folder,            // a folder stands where the file should be
+    NotRegular,        // a FIFO, device or socket stands there
+    RefusedLink,       // a symbolic link stands there that is not followed (FollowLinkChain)
+    FolderLinkRefused, // a folder on the way is a symbolic link that is not followed (ReachFolder)
+    FolderReplaced,    // the folder is held, and its path leads elsewhere now (HeldFolder.h)
+    DiskFull,          // no room left, or the file size limit reached
+    Other,             // anything else: the system's own words tell
 };
 
 // The fault of a failed call on the file named by its DOS path, error being its errno (0 when no

@@ -1,9 +1,7 @@
 #include "platform/files/FileIdentity.h"
 
-#include "platform/files/DosPath.h"
+#include "platform/files/HeldFolder.h"
 #include "platform/files/LinkChain.h"
-
-#include <QFile>
 
 #include <cerrno>
 
@@ -45,10 +43,10 @@ TFileAttributes AttributesOf(const struct stat& status)
 
 TFileIdentity FileIdentity(const std::string& fileName)
 {
-    const std::optional<QString> host = DosPathToHost(fileName);
+    const std::optional<QByteArray> host = FileHostPath(fileName);
     if (!host)
         return NotRegular(TFileKind::Other);
-    const TLinkChain chain = FollowLinkChain(QFile::encodeName(*host));
+    const TLinkChain chain = FollowLinkChain(*host);
     if (chain.End != TLinkChainEnd::Reached)
         return NotRegular(chain.End == TLinkChainEnd::Refused ? TFileKind::Refused : TFileKind::Other);
     // What the chain reached is no link, unless one was put there since: that one is not followed.

@@ -1,8 +1,6 @@
 #include "platform/files/FileMove.h"
 
-#include "platform/files/DosPath.h"
-
-#include <QFile>
+#include "platform/files/HeldFolder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,12 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::optional<QByteArray> HostPath(const std::string& fileName)
-{
-    const std::optional<QString> host = DosPathToHost(fileName);
-    return host ? std::optional(QFile::encodeName(*host)) : std::nullopt;
-}
 
 TNameKind NameKindOf(const QByteArray& hostPath)
 {
@@ -32,14 +24,14 @@ TNameKind NameKindOf(const QByteArray& hostPath)
 
 TNameKind NameKind(const std::string& fileName)
 {
-    const std::optional<QByteArray> path = HostPath(fileName);
+    const std::optional<QByteArray> path = FileHostPath(fileName);
     return path ? NameKindOf(*path) : TNameKind::Other;
 }
 
 bool MoveFile(const std::string& from, const std::string& to)
 {
-    const std::optional<QByteArray> source = HostPath(from);
-    const std::optional<QByteArray> target = HostPath(to);
+    const std::optional<QByteArray> source = FileHostPath(from);
+    const std::optional<QByteArray> target = FileHostPath(to);
     if (!source || !target)
         return false;
     switch (NameKindOf(*source)) {
@@ -64,6 +56,6 @@ bool SyncHostFolder(const QByteArray& hostFolder)
 
 bool SyncFolder(const std::string& folder)
 {
-    const std::optional<QByteArray> path = HostPath(folder);
+    const std::optional<QByteArray> path = FileHostPath(folder);
     return path && SyncHostFolder(*path);
 }

@@ -2,11 +2,9 @@
 
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
-#include "platform/files/DosPath.h"
 #include "platform/files/FileFault.h"
+#include "platform/files/HeldFolder.h"
 #include "platform/files/LinkChain.h"
-
-#include <QFile>
 
 #include <cerrno>
 
@@ -16,13 +14,13 @@
 
 TFileStream::TFileStream(const std::string& fileName)
 {
-    const std::optional<QString> host = DosPathToHost(fileName);
+    const std::optional<QByteArray> host = FileHostPath(fileName);
     const auto cannotOpen = [&](int error) {
         return EFOpenError(FmtLoadStr(SFOpenError, fileName), FaultAt(fileName, error));
     };
     if (!host)
         throw cannotOpen(0);
-    const TLinkChain chain = FollowLinkChain(QFile::encodeName(*host));
+    const TLinkChain chain = FollowLinkChain(*host);
     if (chain.End != TLinkChainEnd::Reached)
         throw cannotOpen(0);
     // From here on a fault names the file the chain reached.

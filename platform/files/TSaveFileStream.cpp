@@ -2,9 +2,9 @@
 
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
-#include "platform/files/DosPath.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/FileMove.h"
+#include "platform/files/HeldFolder.h"
 #include "platform/files/LinkChain.h"
 
 #include <QDir>
@@ -61,10 +61,10 @@ QByteArray NewFileName(const QByteArray& target)
 
 std::optional<QByteArray> SavedHostPath(const std::string& fileName, TSaveLinks links)
 {
-    const std::optional<QString> host = DosPathToHost(fileName);
+    const std::optional<QByteArray> host = FileHostPath(fileName);
     if (!host)
         return std::nullopt;
-    const QByteArray path = QFile::encodeName(*host);
+    const QByteArray& path = *host;
     return links == TSaveLinks::Follow ? FollowLinks(path) : std::optional(path);
 }
 
@@ -144,8 +144,13 @@ void TSaveFileStream::Stage()
         return;
     // Durable before it has a name, so that no name ever leads to a file that is not whole.
     struct stat written {};
-    if (::fsync(FHandle) != 0 || ::fstat(FHandle, &written) != 0 || (FTemporary.isEmpty() && !NameNewFile()))
+    if (::fsync(FHandle) != 0 || ::fstat(FHandle, &written) != 0)
         Fail();
+    if (FTemporary.isEmpty()) {
+        LookAgain();
+        if (!NameNewFile())
+            Fail();
+    }
     FWritten = IdentityOf(written);
     if (::close(std::exchange(FHandle, -1)) != 0)
         Fail();
@@ -157,14 +162,22 @@ std::string TSaveFileStream::TemporaryName() const
     return FFileName.substr(0, separator + 1) + NameOf(FTemporary).toStdString();
 }
 
-void TSaveFileStream::Commit()
+int TSaveFileStream::Commit()
 {
     Stage();
+    LookAgain();
     if (::rename(FTemporary.constData(), FTarget.constData()) != 0)
         Fail();
     FTemporary.clear();
-    if (!SyncHostFolder(FolderOf(FTarget)))
-        throw EWriteError(SWriteError, TFileFault{FTarget.toStdString(), errno});
+    return SyncHostFolder(FolderOf(FTarget)) ? 0 : errno;
+}
+
+void TSaveFileStream::LookAgain()
+{
+    if (FileHostPath(FFileName))
+        return;
+    Discard();
+    throw FileCreateError(FFileName, FaultAt(FFileName, 0));
 }
 
 bool TSaveFileStream::NameNewFile()

@@ -1,7 +1,9 @@
 #pragma once
 // A file created or replaced as a whole. The bytes go to a new, unnamed file beside the file it
 // replaces, which gets a name of its own once Stage has made every byte durable, and takes that
-// file's name at Commit; until then the old file stays as it was. Between the two the caller may
+// file's name at Commit; until then the old file stays as it was. Each step first looks again at
+// the DOS path's folders (HeldFolder.h): a held folder that its path no longer leads to, or a link
+// on the way that is not followed, fails the step before it is made. Between the two the caller may
 // look again at what is to be replaced, or give the new file its place itself. A stream that goes
 // without a successful Commit leaves nothing behind, unless the process ends while the new file
 // has a name of its own (on a file system without unnamed files, at any moment before):
@@ -58,9 +60,12 @@ public:
 
     // Stages the file, unless it is staged, puts it in the old one's place and makes the new name
     // durable in the folder where the replacement happened. EWriteError "Stream write error" when
-    // any step fails; the old file is then still in place unless the failure came after the
-    // replacement.
-    void Commit();
+    // a step up to the replacement fails, or EFCreateError "Cannot create file <fileName>" when the
+    // folders on the way no longer lead where they did; the old file is then still in place. Once
+    // the replacement is made the file is in place, and Commit says how the folder's sync went:
+    // 0 when the new name is durable, else the system's error (the file is there, but a power cut
+    // may still take the name back).
+    [[nodiscard]] int Commit();
     // The file as Stage made it and Commit puts it in place: which file, its size and its time.
     const TFileIdentity& Written() const { return FWritten; }
 
@@ -70,6 +75,9 @@ private:
     // Closes the new file and removes it if it has a name that still leads to it.
     void Discard();
     [[noreturn]] void Fail();
+    // Fails the step unmade, with EFCreateError, when the folders of the file's DOS path no longer
+    // lead where they did.
+    void LookAgain();
 
     std::string FFileName; // the DOS path given
     QByteArray FTarget;    // the host path replaced, symbolic links followed

@@ -19,6 +19,8 @@ namespace {
 const QString KeptBox = QString::fromStdString("The list that could not be read is kept as " + ListBackupPath() + ".");
 const QString CloseQuestion =
     QString::fromStdString("The last change could not be saved to " + std::string(ListFilePath) + ". Close anyway?");
+const QString LoadQuestion =
+    QString::fromStdString("The last change could not be saved to " + std::string(ListFilePath) + ". Load anyway?");
 const QString CannotCreate = QString::fromStdString("Cannot create file " + std::string(ListFilePath) + ".");
 const std::string Unreadable = std::string(5000, 'x') + "\r\nafter the long line\r\n";
 
@@ -154,7 +156,7 @@ TEST_F(SavedList, AfterAFailedSaveClosingAsksFirst)
     EXPECT_FALSE(FForm->Handle()->isVisible());
 }
 
-TEST_F(SavedList, YesClosesAndALoadAfterTheFailedSaveAsksNothing)
+TEST_F(SavedList, YesCloses)
 {
     Start();
     std::filesystem::remove_all(FDrive.HostPath(ListFolderOnDrive()));
@@ -163,10 +165,34 @@ TEST_F(SavedList, YesClosesAndALoadAfterTheFailedSaveAsksNothing)
     FForm->Close();
     EXPECT_EQ(BoxTexts().back(), CloseQuestion);
     EXPECT_FALSE(FForm->Handle()->isVisible());
+}
 
-    FForm->Show();
+// While the last save has failed, "load list" asks first, No the default: No keeps the unsaved
+// entry on screen, and closing still asks; Yes loads, and then closing asks nothing.
+TEST_F(SavedList, ALoadAfterAFailedSaveAsksFirst)
+{
+    Start();
+    std::filesystem::remove_all(FDrive.HostPath(ListFolderOnDrive()));
+    Add("unsaved");
     WriteListFileBytes(ListFileOf({"Zed 1"}));
+
     Click(FForm->Button5);
+    ASSERT_EQ(BoxTexts(), (std::vector<QString>{CannotCreate, LoadQuestion}));
+    const TMessageBoxRequest& question = FBoxes.back();
+    EXPECT_EQ(question.Icon, QMessageBox::Warning);
+    EXPECT_EQ(question.Buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(question.DefaultButton, QMessageBox::No);
+    EXPECT_EQ(question.Informative, QStringLiteral("It is %1 on this computer.")
+                                        .arg(QString::fromStdString(FDrive.HostPath(ListFileOnDrive()))));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"unsaved"}) << "No keeps the list";
+    FForm->Close();
+    EXPECT_EQ(BoxTexts().back(), CloseQuestion) << "and what it did not save";
+    EXPECT_TRUE(FForm->Handle()->isVisible());
+
+    FAnswers = {QMessageBox::Yes};
+    Click(FForm->Button5);
+    EXPECT_EQ(BoxTexts().back(), LoadQuestion);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Zed 1"});
     const std::size_t boxes = FBoxes.size();
     FForm->Close();
     EXPECT_EQ(FBoxes.size(), boxes);

@@ -236,10 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                   .InChild = Arm({SeamCall::Fsync, 1, EIO}),
                   .End = Ends::Failed,
                   .Error = &typeid(EWriteError)},
+        // The new file has its name by then: the save is done, though the name may not last.
         SaveFault{.Name = "EioOnFsyncOfTheDirectory",
                   .InChild = Arm({SeamCall::Fsync, 2, EIO}),
-                  .End = Ends::Failed,
-                  .Error = &typeid(EWriteError),
                   .NewFileAt = ListFileOnDrive()},
         SaveFault{.Name = "EioOnRename",
                   .InChild = Arm({SeamCall::Rename, 1, EIO}),

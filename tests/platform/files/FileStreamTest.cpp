@@ -143,7 +143,7 @@ TEST(TSaveFileStream, ReplacesTheFileALinkLeadsTo)
     for (const char* name : {"c:\\dir\\link.dat", "c:\\dir\\dangling.dat"}) {
         TSaveFileStream stream(name);
         stream.WriteBuffer("new", 3);
-        stream.Commit();
+        EXPECT_EQ(stream.Commit(), 0);
     }
     EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.dat")), "new");
     EXPECT_EQ(ReadBytes(drive.HostPath("dir/nowhere.dat")), "new");
@@ -236,7 +236,7 @@ TEST(TSaveFileStream, ReplacesTheFileOnlyOnCommitAndLeavesNothingBeside)
     TSaveFileStream stream("c:\\dir\\file.dat");
     stream.WriteBuffer("new", 3);
     EXPECT_EQ(ReadBytes(path), "old");
-    stream.Commit();
+    EXPECT_EQ(stream.Commit(), 0);
     EXPECT_EQ(ReadBytes(path), "new");
     EXPECT_EQ(Entries(drive.HostPath("dir")), QStringList{"file.dat"});
 }
@@ -270,7 +270,7 @@ TEST(TSaveFileStream, AStagedFileWaitsUnderItsTemporaryNameForCommitOrTheCaller)
     TSaveFileStream stream("c:\\dir\\file.dat");
     stream.WriteBuffer("newer", 5);
     stream.Stage();
-    stream.Commit();
+    EXPECT_EQ(stream.Commit(), 0);
     EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.dat")), "newer");
     EXPECT_EQ(stream.Written(), FileIdentity("c:\\dir\\file.dat"));
 }
@@ -285,7 +285,7 @@ TEST(TSaveFileStream, ReplacedFileKeepsItsPermissionsAndNewFileFollowsUmask)
     for (const char* name : {"c:\\old.dat", "c:\\new.dat"}) {
         TSaveFileStream stream(name);
         stream.WriteBuffer("x", 1);
-        stream.Commit();
+        EXPECT_EQ(stream.Commit(), 0);
     }
     EXPECT_EQ(PermissionBits(old), 0640u);
     EXPECT_EQ(PermissionBits(drive.HostPath("new.dat")), 0600u);
@@ -299,7 +299,7 @@ TEST(TSaveFileStream, ReplacesALinkAsANameWhenToldTo)
     for (const char* name : {"c:\\dir\\link.dat", "c:\\dir\\dangling.dat"}) {
         TSaveFileStream stream(name, TSaveLinks::Replace);
         stream.WriteBuffer("new", 3);
-        stream.Commit();
+        EXPECT_EQ(stream.Commit(), 0);
         EXPECT_EQ(stream.Written(), FileIdentity(name));
     }
     EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.dat")), "x");
@@ -321,7 +321,7 @@ TEST(TSaveFileStream, GivesTheAttributesItIsGiven)
     for (const char* name : {"c:\\old.dat", "c:\\new.dat"}) {
         TSaveFileStream stream(name, TSaveLinks::Follow, attributes);
         stream.WriteBuffer("x", 1);
-        stream.Commit();
+        EXPECT_EQ(stream.Commit(), 0);
     }
     EXPECT_EQ(PermissionBits(drive.HostPath("old.dat")), 0604u);
     EXPECT_EQ(PermissionBits(drive.HostPath("new.dat")), 0604u);

@@ -130,6 +130,29 @@ TEST_F(SavedList, WhenTheCopyCannotBeMadeTheListFileStays)
     EXPECT_EQ(ListFileBytes(), ListFileOf({"Anna 1", "Bernd 2"}));
 }
 
+// A list deleted while the window is open is saved anew with the mode and group it was known
+// with, not as the umask makes a new file: a private list stays private.
+TEST_F(SavedList, AListDeletedWhileOpenIsSavedAnewAsItWasKnown)
+{
+    WriteListFileBytes(ListFileOf({"Zed 1"}));
+    const std::string list = ListFileHostPath();
+    ASSERT_EQ(chmod(list.c_str(), 0600), 0);
+    const gid_t group = geteuid() == 0 ? 4322 : getegid();
+    ASSERT_EQ(chown(list.c_str(), geteuid(), group), 0);
+    const mode_t umaskBefore = umask(022);
+    Start();
+    std::filesystem::remove(list);
+    Add("Anna 1");
+    umask(umaskBefore);
+
+    struct stat saved {};
+    ASSERT_EQ(stat(list.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0600u);
+    EXPECT_EQ(saved.st_gid, group);
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Zed 1", "Anna 1"}));
+    EXPECT_EQ(FBoxes.size(), 0u);
+}
+
 // While the last save has failed, closing asks first, with No as the default that keeps the
 // window. Once a save succeeds, or a load replaces what was on screen, closing is as before.
 TEST_F(SavedList, AfterAFailedSaveClosingAsksFirst)
@@ -182,8 +205,9 @@ TEST_F(SavedList, ALoadAfterAFailedSaveAsksFirst)
     EXPECT_EQ(question.Icon, QMessageBox::Warning);
     EXPECT_EQ(question.Buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(question.DefaultButton, QMessageBox::No);
-    EXPECT_EQ(question.Informative, QStringLiteral("It is %1 on this computer.")
-                                        .arg(QString::fromStdString(FDrive.HostPath(ListFileOnDrive()))));
+    EXPECT_EQ(
+        question.Informative,
+        QStringLiteral("It is %1 on this computer.").arg(QString::fromStdString(FDrive.HostPath(ListFileOnDrive()))));
     EXPECT_EQ(Entries(), std::vector<std::string>{"unsaved"}) << "No keeps the list";
     FForm->Close();
     EXPECT_EQ(BoxTexts().back(), CloseQuestion) << "and what it did not save";

@@ -389,3 +389,39 @@ TEST(ListFile, ANewBackupIsPrivateFromItsStartWithoutUnnamedFiles)
     EXPECT_EQ(made.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadBytes(drive.HostPath(ListBackupOnDrive())), OldBytes);
 }
+
+// A save whose folder sync fails after the rename is done: the list is in place, standard error
+// says that a power cut may still undo it, and the next save takes the file for the program's
+// own, keeping no backup of it.
+TEST(SavedList, AFolderSyncThatFailsAfterTheRenameLeavesTheSaveDone)
+{
+    TempDrive drive;
+    const std::string top = drive.HostPath("");
+    WriteBytes(drive.HostPath(ListFileOnDrive()), OldBytes);
+    const ChildEnd end = RunInChild(top, [&] {
+        TSavedList list;
+        TStringList items;
+        list.LoadAtStartUp(items);
+        ArmFault({SeamCall::Fsync, 2, EIO});
+        items.Add("Neumann Olga\t8910");
+        testing::internal::CaptureStderr();
+        const std::string first = Outcome([&] {
+            list.Save(items);
+            return std::string("saved");
+        });
+        const std::string said = testing::internal::GetCapturedStderr();
+        items.Add("Schulz Ute\t1112");
+        const std::string second = Outcome([&] {
+            list.Save(items);
+            return std::string("saved");
+        });
+        return first + (list.LastSaveFailed() ? " unsaved" : "") + ", " + second + " | " + said;
+    });
+    EXPECT_EQ(end.Report,
+              "saved, saved | phonelist: " + std::string(ListFilePath) +
+                  " is saved, but its folder could not be synced (Input/output error), so a power cut may still "
+                  "undo the save\n");
+    EXPECT_EQ(ReadBytes(drive.HostPath(ListFileOnDrive())),
+              OldBytes + ListFileOf({"Neumann Olga\t8910", "Schulz Ute\t1112"}));
+    EXPECT_FALSE(std::filesystem::exists(drive.HostPath(ListBackupOnDrive())));
+}

@@ -69,15 +69,15 @@ bool Become(uid_t user)
 }
 
 // The folders of the shared list: the drive's top open to all, the list's folder the group's
-// (root's, group-writable, set-group-ID), the list the owner's with mode 0664, and the owner's
-// home 0700 with a file of mode 0644 in it.
+// (root's, or the folder owner's given, group-writable, set-group-ID), the list the owner's with
+// mode 0664, and the owner's home 0700 with a file of mode 0644 in it.
 class SharedFolder {
 public:
-    SharedFolder()
+    explicit SharedFolder(uid_t folderOwner = 0)
     {
         chmod(HostPath("").c_str(), 0755);
         std::filesystem::create_directories(HostPath(ListFolderOnDrive()));
-        chown(HostPath(ListFolderOnDrive()).c_str(), 0, ListGroup);
+        chown(HostPath(ListFolderOnDrive()).c_str(), folderOwner, ListGroup);
         chmod(HostPath(ListFolderOnDrive()).c_str(), 02775);
         Own(HostPath(ListFileOnDrive()), OldList, 0664);
         std::filesystem::create_directories(HostPath("home"));
@@ -196,6 +196,7 @@ struct Swap {
     bool AtStart;   // the link is there before the owner's program starts
     bool LoadAfter; // the owner loads the list after the link is there, before the add
     const char* Kept;
+    uid_t FolderOwner = 0; // the shared folder's owner: root, or the member who plants the link
 };
 
 void PrintTo(const Swap& swap, std::ostream* out)
@@ -216,7 +217,7 @@ TEST_P(LinkSwapTest, GivesTheOtherMemberNothingOfTheOwnersFiles)
     if (geteuid() != 0)
         GTEST_SKIP() << "other users need root";
     const Swap& swap = GetParam();
-    const SharedFolder folder;
+    const SharedFolder folder(swap.FolderOwner);
     if (swap.AtStart)
         PlantLink(folder);
     const std::string list = ListFilePath;
@@ -281,11 +282,16 @@ TEST_P(LinkSwapTest, GivesTheOtherMemberNothingOfTheOwnersFiles)
     EXPECT_EQ(folder.PrivateLinesTheMemberReads(), "nothing");
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedFolder, LinkSwapTest,
-                         testing::Values(Swap{"TheLinkIsThereAtTheStart", true, false, "load failed"},
-                                         Swap{"TheLinkIsThereAtALoad", false, true, "load failed"},
-                                         Swap{"TheLinkAppearsWhileTheWindowIsOpen", false, false, "changed outside"}),
-                         [](const testing::TestParamInfo<Swap>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    SharedFolder, LinkSwapTest,
+    testing::Values(Swap{"TheLinkIsThereAtTheStart", true, false, "load failed"},
+                    Swap{"TheLinkIsThereAtALoad", false, true, "load failed"},
+                    Swap{"TheLinkAppearsWhileTheWindowIsOpen", false, false, "changed outside"},
+                    // The folder is the member's own, but the group writes
+                    // it too.
+                    Swap{"TheFolderOwnersLinkIsThereAtTheStart", true, false, "load failed", OtherUser},
+                    Swap{"TheFolderOwnersLinkAppearsWhileTheWindowIsOpen", false, false, "changed outside", OtherUser}),
+    [](const testing::TestParamInfo<Swap>& info) { return info.param.Name; });
 
 // The owner's own link in the shared folder leads to her list: the list is read and saved there,
 // and the link stays. A version of it changed outside is kept in the shared folder for her eyes
@@ -320,4 +326,60 @@ TEST(SharedFolder, TheOwnersOwnLinkIsFollowedAndItsBackupIsPrivate)
     EXPECT_EQ(backup.st_mode & 07777, 0600u);
     EXPECT_EQ(ReadBytes(folder.HostPath(ListBackupOnDrive())), Private + "appended outside\r\n");
     EXPECT_EQ(folder.PrivateLinesTheMemberReads(), "nothing");
+}
+
+// The member moves the owner's folder aside and puts a link to a folder of the member's own in
+// its place, while the owner's window is open: the owner's add fails and writes nothing there,
+// her load fails and leaves her list on screen, and her list is whole where the member moved it.
+TEST(SharedFolder, AFolderSwappedWhileTheWindowIsOpenIsNeverWritten)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "other users need root";
+    const SharedFolder folder;
+    // The drive's top is the group's, the owner's folder and list hers alone, and the member
+    // has a folder anyone may write.
+    chown(folder.HostPath("").c_str(), 0, ListGroup);
+    chmod(folder.HostPath("").c_str(), 02775);
+    chown(folder.HostPath(ListFolderOnDrive()).c_str(), ListOwner, ListGroup);
+    chmod(folder.HostPath(ListFolderOnDrive()).c_str(), 0700);
+    chmod(folder.HostPath(ListFileOnDrive()).c_str(), 0600);
+    std::filesystem::create_directories(folder.HostPath("member/trap"));
+    chown(folder.HostPath("member/trap").c_str(), OtherUser, OtherUser);
+    chmod(folder.HostPath("member/trap").c_str(), 01777);
+    const std::string listFolder = folder.HostPath(ListFolderOnDrive());
+    const std::string aside = folder.HostPath(".aside");
+
+    const std::string report = AsOwner(
+        LoadAtStartUp,
+        [&] {
+            const std::string done =
+                RunInChild(folder.HostPath(""), [&] {
+                    if (!Become(OtherUser))
+                        return std::string("cannot change the user");
+                    return rename(listFolder.c_str(), aside.c_str()) == 0 &&
+                            symlink(folder.HostPath("member/trap").c_str(), listFolder.c_str()) == 0
+                        ? std::string("swapped")
+                        : std::string(std::strerror(errno));
+                }).Report;
+            EXPECT_EQ(done, "swapped");
+        },
+        [&](OwnersWindow& window) {
+            window.Items.Add(NewEntry);
+            const std::string add = Outcome([&] {
+                window.List.Save(window.Items);
+                return std::string("saved");
+            });
+            const std::string load = Outcome([&] {
+                window.List.Load(window.Items);
+                return std::string("loaded");
+            });
+            return add + ", " + load + ", items " + std::to_string(window.Items.Count()) + ", kept: " + window.Kept +
+                (window.List.LastSaveFailed() ? ", unsaved" : "");
+        });
+
+    EXPECT_EQ(report,
+              "loaded | 13EFCreateError: Cannot create file " + std::string(ListFilePath) +
+                  ", 11EFOpenError: Cannot open file " + ListFilePath + ", items 3, kept: none, unsaved | ");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.HostPath("member/trap")));
+    EXPECT_EQ(ReadBytes(aside + "/" + std::filesystem::path(ListFileOnDrive()).filename().string()), OldList);
 }

@@ -4,6 +4,7 @@
 #include "platform/files/LinkChain.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/files/FileCopy.h"
+#include "platform/files/FileFault.h"
 #include "platform/files/FileKind.h"
 #include "platform/files/TFileStream.h"
 #include "platform/files/TSaveFileStream.h"
@@ -93,7 +94,8 @@ std::vector<std::string> FollowedAsUser(const std::vector<std::string>& hostPath
 } // namespace
 
 // The kernel's protected_symlinks rule, in every folder: a link is followed when it is the user's
-// own, root's, or its folder owner's, and at any other link the chain stops, wherever it is.
+// own, root's, or its folder owner's while no one else may write the folder, and at any other
+// link the chain stops, wherever it is.
 TEST(LinkChain, FollowsOnlyTheLinksOfTheUserRootOrTheFolderOwner)
 {
     if (geteuid() != 0)
@@ -104,10 +106,12 @@ TEST(LinkChain, FollowsOnlyTheLinksOfTheUserRootOrTheFolderOwner)
     MakeFolder(at("shared"), 0, 0777);
     MakeFolder(at("mine"), User, 0755);
     MakeFolder(at("theirs"), Other, 0755);
+    MakeFolder(at("theirs-shared"), Other, 02775);
     WriteBytes(at("shared/file.dat"), "x");
     MakeLink(at("shared/own"), "file.dat", User);
     MakeLink(at("shared/roots"), "file.dat", 0);
     MakeLink(at("theirs/link"), "../shared/file.dat", Other);
+    MakeLink(at("theirs-shared/link"), "../shared/file.dat", Other);
     MakeLink(at("shared/planted"), "file.dat", Other);
     MakeLink(at("mine/planted"), "../shared/file.dat", Other);
     MakeLink(at("shared/chain"), at("mine/planted"), User);
@@ -122,6 +126,8 @@ TEST(LinkChain, FollowsOnlyTheLinksOfTheUserRootOrTheFolderOwner)
         {"the user's own link", at("shared/own"), "reached " + at("shared/file.dat") + " after 1"},
         {"root's link", at("shared/roots"), "reached " + at("shared/file.dat") + " after 1"},
         {"the folder owner's link", at("theirs/link"), "reached " + at("theirs/../shared/file.dat") + " after 1"},
+        {"the folder owner's link where the group writes too", at("theirs-shared/link"),
+         "refused " + at("theirs-shared/link") + " after 0 owners 41002/41002"},
         {"another's link in a shared folder", at("shared/planted"),
          "refused " + at("shared/planted") + " after 0 owners 41002/0"},
         {"another's link in the user's folder", at("mine/planted"),
@@ -186,4 +192,32 @@ TEST(LinkChain, ACopyThroughALinkIsPrivate)
     EXPECT_EQ(copy.st_mode & 07777, 0600u);
     EXPECT_EQ(copy.st_uid, geteuid());
     EXPECT_EQ(ReadBytes(drive.HostPath("data/list.bak")), "private lines\r\n");
+}
+
+// The rule holds for every folder on a DOS path's way below its drive's folder too: through a
+// folder that is another user's link nothing is read or written, and the line under the box
+// says why.
+TEST(LinkChain, NoFileStreamGoesThroughAFolderThatIsARefusedLink)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "links of other owners need root";
+    TempDrive drive;
+    ASSERT_EQ(chmod(drive.HostPath("").c_str(), 01777), 0);
+    WriteBytes(drive.HostPath("private/list.dat"), "secret");
+    MakeLink(drive.HostPath("data"), "private", Other);
+
+    const std::string list = "c:\\data\\list.dat";
+    EXPECT_EQ(FileKind(list), TFileKind::Other);
+    EXPECT_THROW_MSG(TFileStream stream(list), EFOpenError, "Cannot open file " + list);
+    try {
+        TSaveFileStream stream(list);
+        ADD_FAILURE() << "the save went ahead";
+    } catch (const EFCreateError& error) {
+        ASSERT_TRUE(error.Fault());
+        EXPECT_EQ(ReasonOf(*error.Fault()), TFileFaultReason::FolderLinkRefused);
+    }
+    EXPECT_EQ(ReadBytes(drive.HostPath("private/list.dat")), "secret");
+    EXPECT_EQ(QDir(QString::fromStdString(drive.HostPath("private")))
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"list.dat"});
 }

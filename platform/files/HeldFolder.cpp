@@ -122,9 +122,8 @@ THeldFolder::~THeldFolder()
     if (FHandle < 0)
         return;
     auto& holds = Holds();
-    holds.erase(
-        std::remove_if(holds.begin(), holds.end(), [&](const THold& hold) { return hold.Handle == FHandle; }),
-        holds.end());
+    holds.erase(std::remove_if(holds.begin(), holds.end(), [&](const THold& hold) { return hold.Handle == FHandle; }),
+                holds.end());
     ::close(FHandle);
 }
 

@@ -80,7 +80,7 @@ TListLock::TListLock()
     if (FLock->State() != TFileLock::TState::Refused)
         return;
     if (Held())
-        FWhyOwnOnly = FLock->Why();
+        FWhyOwnLockOnly = FLock->Why();
     else if (!HeldElsewhere())
         FWhy = FLock->Why() + "; " +
             (FOwnLock ? FOwnLock->Why()

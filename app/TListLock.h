@@ -50,9 +50,9 @@ public:
     const std::string& WhyUnlocked() const { return FWhy; }
     // Why the lock held is the user's own only, keeping out none of another user's windows: what
     // the lock file beside the list is (TFileLock::Why). Empty when the lock file is held.
-    const std::string& WhyOwnLockOnly() const { return FWhyOwnOnly; }
-    // Which file the lock file is, held here or elsewhere: every program on the same list finds
-    // the same one.
+    const std::string& WhyOwnLockOnly() const { return FWhyOwnLockOnly; }
+    // Which file the lock held here or elsewhere is on: every program of this user on the same
+    // list finds the same one, the user's own lock file when that is the one in the way.
     std::optional<TFileId> LockFile() const;
     // The socket the program holding the lock listens on for a second start (OpenWindow.h).
     std::optional<QString> OpenWindowSocket() const;
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<TFileLock> FLock;    // on the lock file beside the list
     std::unique_ptr<TFileLock> FOwnLock; // in the user's runtime folder, when there is one
     std::string FWhy;
-    std::string FWhyOwnOnly;
+    std::string FWhyOwnLockOnly;
 };
 
 // How long a second start waits for the open window's answer.

@@ -1,14 +1,12 @@
 #include "app/OpenWindow.h"
 
+#include "app/RuntimeFolder.h"
 #include "platform/events/Dispatch.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <utility>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,19 +17,6 @@ constexpr char NotInFront[] = "box";
 constexpr qsizetype MaxRequest = 512;
 // How long the first waits for a request once a peer has connected.
 constexpr std::chrono::milliseconds RequestWait{1000};
-
-// The user's own runtime folder, or nothing: a folder of mode 0700 that is this user's and no
-// symbolic link, so that nobody else can have made, or can reach, what is in it.
-std::optional<QString> OwnRuntimeFolder()
-{
-    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
-    struct stat status {};
-    if (!folder.startsWith('/') || ::lstat(folder.constData(), &status) != 0)
-        return std::nullopt;
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & 07777) != 0700)
-        return std::nullopt;
-    return QFile::decodeName(folder);
-}
 
 // A token as the window system hands it out: printable ASCII, no spaces.
 bool IsToken(const QByteArray& token)

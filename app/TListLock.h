@@ -16,6 +16,15 @@
 // A window takes a write lock. A read lock that another program holds on the lock file is never
 // a phone list window: the program then says so on standard error and runs on unlocked, as when
 // no lock can be had.
+//
+// Whatever is under the lock file's name that is no lock file (TFileLock.h: a file of someone who
+// may not write the list, a second name of another file, anything but an empty regular file) is
+// neither opened nor changed. The program then takes a lock of the user's own: on a file in the
+// user's runtime folder (RuntimeFolder.h), named after the device and inode of the lock file's
+// folder and the lock file's name, which stay when a save replaces the list and are there before
+// there is a list. No other user can make or hold that lock, and it keeps out only the user's own
+// other windows on the list. Beside a lock file that it holds, the program holds that lock too, so
+// that the user's own second start is refused whichever of the two the first one holds.
 
 #include "platform/files/FileIdentity.h"
 #include "platform/files/TFileLock.h"
@@ -34,20 +43,29 @@ public:
     // program runs on without one.
     TListLock();
 
-    bool Held() const { return FLock && FLock->State() == TFileLock::TState::Held; }
+    bool Held() const { return IsIn(TFileLock::TState::Held); }
     // Whether another running program holds the lock; then this one does not.
-    bool HeldElsewhere() const { return FLock && FLock->State() == TFileLock::TState::HeldElsewhere; }
+    bool HeldElsewhere() const { return IsIn(TFileLock::TState::HeldElsewhere); }
     // Why there is no lock, when neither holds it: a line for the user.
     const std::string& WhyUnlocked() const { return FWhy; }
-    // Which file the lock file is, held here or elsewhere: every program on the same list finds
-    // the same one.
+    // Why the lock held is the user's own only, keeping out none of another user's windows: what
+    // the lock file beside the list is (TFileLock::Why). Empty when the lock file is held.
+    const std::string& WhyOwnLockOnly() const { return FWhyOwnLockOnly; }
+    // Which file the lock held here or elsewhere is on: every program of this user on the same
+    // list finds the same one, the user's own lock file when that is the one in the way.
     std::optional<TFileId> LockFile() const;
     // The socket the program holding the lock listens on for a second start (OpenWindow.h).
     std::optional<QString> OpenWindowSocket() const;
 
 private:
-    std::unique_ptr<TFileLock> FLock;
+    // The lock whose state is this one's, or none when there is no lock at all.
+    const TFileLock* Deciding() const;
+    bool IsIn(TFileLock::TState state) const { return Deciding() && Deciding()->State() == state; }
+
+    std::unique_ptr<TFileLock> FLock;    // on the lock file beside the list
+    std::unique_ptr<TFileLock> FOwnLock; // in the user's runtime folder, when there is one
     std::string FWhy;
+    std::string FWhyOwnLockOnly;
 };
 
 // How long a second start waits for the open window's answer.
@@ -55,8 +73,8 @@ inline constexpr std::chrono::milliseconds OpenWindowAnswerWait{1000};
 
 // Opens the list for this program's run, at start-up before the window: takes the lock and,
 // while holding it, removes what interrupted saves of the list and of its backup left. Without a
-// lock, says why in one line on standard error and runs on. False when another window has the
-// list open, after saying so on standard error and asking that window to come to the front;
-// when it does not answer that it is, in the standard error box as well. The program then ends
-// with ExitListInUse (CommandLine.h).
+// lock, or with the user's own only, says why in one line on standard error, removes nothing and
+// runs on. False when another window has the list open, after saying so on standard error and
+// asking that window to come to the front; when it does not answer that it is, in the standard
+// error box as well. The program then ends with ExitListInUse (CommandLine.h).
 bool OpenListAlone(TListLock& lock);

@@ -6,6 +6,7 @@
 #include "app/RuntimeFolder.h"
 #include "platform/application/TApplication.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/files/DosPath.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/TSaveFileStream.h"
 
@@ -55,7 +56,10 @@ TListLock::TListLock()
 {
     const std::optional<QByteArray> list = SavedHostPath(ListFilePath, ListLinks());
     if (!list) {
-        FWhy = "there is no folder for the list";
+        const std::optional<QString> named = DosPathToHost(ListFilePath);
+        FWhy = named && FolderProblemOf(QFile::encodeName(*named)) == TFolderProblem::RefusedLink
+            ? "a folder on the list's way is a symbolic link of another user, which is not followed"
+            : "there is no folder for the list";
         return;
     }
     // The list's attributes, when the list is there, never those of what a link that is not

@@ -26,7 +26,9 @@
 // other windows on the list. Beside a lock file that it holds, the program holds that lock too, so
 // that the user's own second start is refused whichever of the two the first one holds.
 
+#include "app/ListFile.h"
 #include "platform/files/FileIdentity.h"
+#include "platform/files/HeldFolder.h"
 #include "platform/files/TFileLock.h"
 
 #include <QString>
@@ -62,6 +64,9 @@ private:
     const TFileLock* Deciding() const;
     bool IsIn(TFileLock::TState state) const { return Deciding() && Deciding()->State() == state; }
 
+    // The list's folder, held before the lock is taken in it and for as long as the lock is
+    // (HeldFolder.h): the saves of this run go to the folder the lock is in, or nowhere.
+    THeldFolder FFolder{ListFolderPath()};
     std::unique_ptr<TFileLock> FLock;    // on the lock file beside the list
     std::unique_ptr<TFileLock> FOwnLock; // in the user's runtime folder, when there is one
     std::string FWhy;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QListView>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,6 +53,28 @@ public:
         }
     }
 
+    // Try for an action that changes the items: itemsChanged once it has.
+    template <class Action>
+    bool Change(Action&& action)
+    {
+        if (!Try(std::forward<Action>(action)))
+            return false;
+        emit FWidget.itemsChanged();
+        NoteCurrentRow();
+        return true;
+    }
+
+    // currentRowChanged when the selected row is another than the one last told: a change of the
+    // items moves it or takes it away, and a new window has none.
+    void NoteCurrentRow()
+    {
+        const int row = ItemIndex();
+        if (row == FCurrentRow)
+            return;
+        FCurrentRow = row;
+        emit FWidget.currentRowChanged(row);
+    }
+
     bool Sort()
     {
         const bool sorted = Sorted();
@@ -61,6 +84,7 @@ public:
         });
         // A sort that failed may still have changed the items (a comparison that changed them).
         emit FWidget.itemsChanged();
+        NoteCurrentRow();
         if (Sorted() != sorted)
             emit FWidget.sortedChanged(Sorted());
         return done;
@@ -82,6 +106,9 @@ protected:
         FWidget.setFocusProxy(window);
         if (FWidget.isVisible())
             window->show();
+        auto* view = static_cast<QListView*>(window);
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, &FWidget,
+                         [this] { NoteCurrentRow(); });
         return window;
     }
 
@@ -95,6 +122,7 @@ private:
     }
 
     QuorvelListBox& FWidget;
+    int FCurrentRow = -1;
 };
 
 QuorvelListBox::QuorvelListBox(QWidget* parent) : QWidget(parent), d(std::make_unique<QuorvelListBoxHost>(*this)) {}
@@ -132,38 +160,27 @@ void QuorvelListBox::setItems(const QStringList& texts)
     kept.reserve(static_cast<std::size_t>(texts.size()));
     for (const QString& text : texts)
         kept.push_back(ItemText(text));
-    if (d->Try([&] { d->Items().AssignTexts(std::move(kept)); }))
-        emit itemsChanged();
+    d->Change([&] { d->Items().AssignTexts(std::move(kept)); });
 }
 
 bool QuorvelListBox::addItem(const QString& text, qint32 data)
 {
-    const bool done = d->Try([&] { d->Items().Add(ItemText(text), data); });
-    if (done)
-        emit itemsChanged();
-    return done;
+    return d->Change([&] { d->Items().Add(ItemText(text), data); });
 }
 
 bool QuorvelListBox::insertItem(int row, const QString& text, qint32 data)
 {
-    const bool done = d->Try([&] { d->Items().Insert(row, ItemText(text), data); });
-    if (done)
-        emit itemsChanged();
-    return done;
+    return d->Change([&] { d->Items().Insert(row, ItemText(text), data); });
 }
 
 bool QuorvelListBox::removeItem(int row)
 {
-    const bool done = d->Try([&] { d->Items().Delete(row); });
-    if (done)
-        emit itemsChanged();
-    return done;
+    return d->Change([&] { d->Items().Delete(row); });
 }
 
 void QuorvelListBox::clear()
 {
-    d->Items().Clear();
-    emit itemsChanged();
+    d->Change([&] { d->Items().Clear(); });
 }
 
 bool QuorvelListBox::setComparison(Comparison comparison)
@@ -196,6 +213,7 @@ void QuorvelListBox::setSorted(bool sorted)
     // Switched on, the list box sorts the items there are.
     if (sorted)
         emit itemsChanged();
+    d->NoteCurrentRow();
 }
 
 int QuorvelListBox::itemHeight() const

@@ -98,7 +98,7 @@ public:
     void setAbout(double value);
 
     // The selected row, -1 when none is. Selecting a row outside the list changes nothing and
-    // reports the error; -1 selects none.
+    // reports the error; -1 selects none. A sort, and a change of sorted, leave none selected.
     int currentRow() const;
     bool setCurrentRow(int row);
 
@@ -111,6 +111,9 @@ signals:
     void itemsChanged();
     void sortedChanged(bool sorted);
     void itemHeightChanged(int height);
+    // Whenever the selected row is another: selected by the user or by setCurrentRow, moved or
+    // taken away by a change of the items.
+    void currentRowChanged(int row);
 
 protected:
     bool event(QEvent* event) override;

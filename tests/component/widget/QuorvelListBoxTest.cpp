@@ -249,6 +249,44 @@ TEST(QuorvelListBox, StaysInItsLayoutAndTabOrderWhenTheListBoxWindowIsMadeAnew)
     }
 }
 
+TEST(QuorvelListBox, TellsWhenTheSelectedRowIsAnother)
+{
+    QuorvelListBox list;
+    list.setItems({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")});
+    list.show();
+    QSignalSpy changed(&list, &QuorvelListBox::currentRowChanged);
+    const auto told = [&changed] {
+        std::vector<int> rows;
+        for (const QList<QVariant>& signal : changed)
+            rows.push_back(signal.first().toInt());
+        changed.clear();
+        return rows;
+    };
+
+    list.setCurrentRow(1);
+    EXPECT_EQ(told(), std::vector<int>{1});
+    // The user's click, in the list box's own window.
+    QListView& window = *Window(list);
+    window.selectionModel()->select(window.model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(list.currentRow(), 2);
+    EXPECT_EQ(told(), std::vector<int>{2});
+    list.insertItem(0, QStringLiteral("d"));
+    EXPECT_EQ(list.currentRow(), 3);
+    EXPECT_EQ(told(), std::vector<int>{3});
+    list.addItem(QStringLiteral("e"));
+    EXPECT_EQ(told(), std::vector<int>{});
+    list.setComparison({});
+    EXPECT_EQ(list.currentRow(), -1);
+    EXPECT_EQ(told(), std::vector<int>{-1});
+
+    list.setCurrentRow(0);
+    list.setSorted(true);
+    EXPECT_EQ(told(), (std::vector<int>{0, -1}));
+    list.setCurrentRow(4);
+    list.removeItem(4);
+    EXPECT_EQ(told(), (std::vector<int>{4, -1}));
+}
+
 // The control's rule: every creation of its window sets about to the version, so a value
 // written before the widget shows, or before sorted changes, does not last.
 TEST(QuorvelListBox, AboutIsTheVersionAgainWhenTheListBoxWindowIsMade)

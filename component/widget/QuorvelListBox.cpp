@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QListView>
 
+#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -93,9 +94,10 @@ public:
     std::shared_ptr<const QuorvelListBox::Comparison> FComparison;
 
 protected:
-    QWidget* CreateWindowHandle(const TCreateParams& params, QWidget* parent) override
+    // The list box has no parent control, so no parent window is given: its window goes into
+    // the widget.
+    QWidget* CreateWindowHandle(const TCreateParams& params, QWidget* /*parent*/) override
     {
-        Q_UNUSED(parent);
         QWidget* window = TQuorvel::CreateWindowHandle(params, &FWidget);
         // A new child goes to the end of the focus chain: it takes the widget's own place, as
         // the window it replaces had.
@@ -118,6 +120,9 @@ private:
     void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg)
     {
         const std::shared_ptr<const QuorvelListBox::Comparison> comparison = FComparison;
+        // The list box asks this event only while a comparison is assigned: setComparison
+        // assigns the empty event with the empty comparison.
+        assert(comparison);
         leg = (*comparison)(WidgetText(S1), WidgetText(S2));
     }
 

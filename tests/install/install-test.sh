@@ -33,7 +33,9 @@ expected=(
   share/icons/hicolor/scalable/apps/org.example.phonelist.svg
   share/man/man1/phonelist.1.gz
 )
-installed=$(cd "$prefix" && find . -type f -printf '%P\n' | sort)
+# The sorting list box's library, header and plugin (lib/, include/) are checked by
+# quorvel-example-test.sh.
+installed=$(cd "$prefix" && find . -type f -printf '%P\n' | grep -v -E '^(lib|include)/' | sort)
 [[ $installed == "$(printf '%s\n' "${expected[@]}" | sort)" ]] || fail "installed: $installed"
 [[ -x $prefix/bin/phonelist && -x $prefix/libexec/phonelist/phonelist ]] || fail "the commands are not executable"
 

@@ -2,7 +2,8 @@
 # The layer check on small trees: it passes includes that go down or stay in their layer, and
 # fails an include upward, whether it names the layer or climbs to it with "../"; among the
 # platform's groups it fails an include that closes a circle. The tree's controls group already
-# includes from its lists group.
+# includes from its lists group. An example includes nothing of the tree, nor does the widget's
+# installed header, and the Designer plugin takes only the widget from component.
 # Usage: check-layers-test.sh CHECK-LAYERS
 set -euo pipefail
 check=$1
@@ -14,9 +15,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # A tree whose one file, at path, includes include; the check's verdict on it.
 verdict() {
   rm -rf "${tree:?}"/*
-  mkdir -p "$tree/platform/lists" "$tree/platform/controls" "$tree/component" "$tree/app" "$tree/tools/formconv"
+  mkdir -p "$tree/platform/lists" "$tree/platform/controls" "$tree/component/widget" "$tree/app" "$tree/tools/formconv"
   touch "$tree/platform/lists/TStrings.h" "$tree/component/TQuorvel.h" "$tree/app/ListFile.h" \
-        "$tree/tools/formconv/FormText.h"
+        "$tree/tools/formconv/FormText.h" "$tree/component/widget/QuorvelListBox.h"
   printf '#include "platform/lists/TStrings.h"\n' >"$tree/platform/controls/TListBox.h"
   mkdir -p "$(dirname "$tree/$1")"
   printf '#include <vector>\n#include "%s"\n' "$2" >"$tree/$1"
@@ -44,5 +45,13 @@ pass platform/forms/TForm.h        platform/controls/TListBox.h
 pass platform/controls/TEdit.h     ../lists/TStrings.h
 fail platform/lists/TStrings.cpp   platform/controls/TListBox.h
 fail platform/lists/TStrings.cpp   ../controls/TListBox.h
+pass examples/list/main.cpp        quorvel/QuorvelListBox.h
+fail examples/list/main.cpp        component/widget/QuorvelListBox.h
+fail examples/list/main.cpp        ../../platform/lists/TStrings.h
+pass component/widget/QuorvelListBox.cpp  component/TQuorvel.h
+fail component/widget/QuorvelListBox.h    component/TQuorvel.h
+pass component/designer/Plugin.cpp component/widget/QuorvelListBox.h
+fail component/designer/Plugin.cpp component/TQuorvel.h
+fail component/designer/Plugin.cpp platform/lists/TStrings.h
 CASES
 echo "check-layers: every case as expected"

@@ -218,7 +218,7 @@ TKeptCopy KeepBackup(const std::optional<std::string>& replacing)
             backup = PlaceNewestBackup(temporaryName, replacing);
         });
         return {.File = std::move(file), .Backup = std::move(backup)};
-    } catch (const EStreamError& error) {
+    } catch (const EFCreateError& error) {
         throw FileCreateError(ListBackupPath(), error.Fault());
     }
 }

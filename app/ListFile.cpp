@@ -154,6 +154,20 @@ std::string ListOlderBackupPath(int n)
     return WithExtension(std::string{'b', char('0' + n / 10), char('0' + n % 10)});
 }
 
+std::vector<std::string> ListBackupChain()
+{
+    std::vector<std::string> chain{ListBackupPath()};
+    for (int n = 1; n <= ListOlderBackups; ++n)
+        chain.push_back(ListOlderBackupPath(n));
+    return chain;
+}
+
+void RemoveInterruptedBackups()
+{
+    for (const std::string& backup : ListBackupChain())
+        RemoveInterruptedSaves(backup, TSaveLinks::Replace);
+}
+
 bool ListFileCanKeep(char32_t character)
 {
     return std::none_of(std::begin(ListFileCannotKeep), std::end(ListFileCannotKeep),

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The list file, as a DOS path: the one place its name is written. Everything kept beside it is
 // named after it: its folder, its backups and its lock file (TListLock.h).
@@ -23,6 +24,12 @@ std::string ListBackupPath();
 inline constexpr int ListOlderBackups = 9;
 // For n from 1 to ListOlderBackups.
 std::string ListOlderBackupPath(int n);
+// The backups' DOS paths, newest first: ListBackupPath, then ListOlderBackupPath(1) to (9).
+std::vector<std::string> ListBackupChain();
+// Removes what copies of the list file, interrupted while they waited beside a backup's name for
+// it, left under a name of their own (RemoveInterruptedSaves, TSaveFileStream.h). Call it only
+// while no save of the list can be under way.
+void RemoveInterruptedBackups();
 
 // The characters of the code page that an entry cannot hold, as the list file could not keep
 // them: a line break would end the entry's line, Ctrl-Z (U+001A) and the zero character the

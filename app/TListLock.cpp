@@ -147,6 +147,6 @@ bool OpenListAlone(TListLock& lock)
         return true;
     }
     RemoveInterruptedSaves(ListFilePath, ListLinks());
-    RemoveInterruptedSaves(ListBackupPath(), TSaveLinks::Replace);
+    RemoveInterruptedBackups();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ListFile.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/files/FileCopy.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/FileKind.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -63,7 +65,7 @@ void TSavedList::Save(const TStrings& items)
     // Set before the save, so that it stays set when the save fails.
     FUnsaved = true;
     HoldFolder();
-    std::optional<TKeptBecause> kept;
+    std::optional<TKept> kept;
     TListFileWritten written;
     try {
         // No save goes through a link that is not followed: the link is kept first, and the list
@@ -93,7 +95,7 @@ void TSavedList::Save(const TStrings& items)
     FUnsaved = false;
 }
 
-void TSavedList::KeepUnseenVersions(std::optional<TKeptBecause>& kept)
+void TSavedList::KeepUnseenVersions(std::optional<TKept>& kept)
 {
     for (int round = 0;; ++round) {
         // Only a regular file is kept, and a link that is not followed: anything else the save
@@ -105,13 +107,20 @@ void TSavedList::KeepUnseenVersions(std::optional<TKeptBecause>& kept)
         if (round == MaxKeepRounds)
             throw FileCreateError(ListFilePath, std::nullopt);
         const TKeptBecause because = FKeepBeforeSaving.value_or(TKeptBecause::ChangedOutside);
+        // The backups rotate once per save: a version kept earlier in it was the newest only
+        // until this one, which takes its name.
+        const std::optional<std::string> replacing = kept ? std::optional(kept->Backup) : std::nullopt;
+        std::string backup;
         // Such a link is never copied: it becomes the backup itself, as a link.
-        if (refusedLink)
-            PlaceNewestBackup(ListFilePath);
-        else
-            FKnown = KeepBackup();
+        if (refusedLink) {
+            backup = PlaceNewestBackup(ListFilePath, replacing);
+        } else {
+            TKeptCopy copy = KeepBackup(replacing);
+            FKnown = copy.File;
+            backup = std::move(copy.Backup);
+        }
         FKeepBeforeSaving.reset();
-        kept = kept.value_or(because);
+        kept = TKept{.Because = kept ? kept->Because : because, .Backup = std::move(backup)};
     }
 }
 
@@ -139,10 +148,10 @@ TFileAttributes TSavedList::KnownAttributes() const
             .Group = known.Group};
 }
 
-void TSavedList::SayKept(const std::optional<TKeptBecause>& kept)
+void TSavedList::SayKept(const std::optional<TKept>& kept)
 {
     if (kept && FOnBackupKept)
-        FOnBackupKept(*kept, ListBackupPath());
+        FOnBackupKept(kept->Because, kept->Backup);
 }
 
 bool TSavedList::CanClose() const
@@ -155,46 +164,88 @@ bool TSavedList::CanClose() const
     return close;
 }
 
-void PlaceNewestBackup(const std::string& temporaryName)
+namespace {
+
+// The error of a backup that cannot be placed: it names the backup; its fault, the name that
+// stopped it.
+EFCreateError CannotPlaceBackup(const std::string& at, int error = 0)
 {
-    // The error names the backup; its fault, the name that stopped the rotation.
-    const auto cannotCreate = [](const std::string& at, int error = 0) {
-        return FileCreateError(ListBackupPath(), FaultAt(at, error));
-    };
-    // The backups, newest first.
-    std::vector<std::string> chain{ListBackupPath()};
-    for (int n = 1; n <= ListOlderBackups; ++n)
-        chain.push_back(ListOlderBackupPath(n));
-    // Every name is looked at before anything moves, so that what stops the rotation stops it
-    // before its first step.
-    if (NameKind(temporaryName) != TNameKind::Movable)
-        throw cannotCreate(temporaryName);
-    std::size_t firstFree = chain.size() - 1;
-    for (std::size_t n = chain.size(); n-- > 0;) {
-        switch (NameKind(chain[n])) {
-        case TNameKind::Free:
-            firstFree = n;
-            break;
-        case TNameKind::Movable:
-            break;
-        case TNameKind::Other:
-            throw cannotCreate(chain[n]);
-        }
-    }
-    // The backups before the first free name move on by one, the oldest first; with none free,
-    // the oldest is replaced. Each step is one rename, so whatever stops the rotation part way
-    // leaves each backup under some name and a free name below, where the next rotation stops.
-    for (std::size_t n = firstFree; n > 0; --n) {
-        if (!MoveFile(chain[n - 1], chain[n]))
-            throw cannotCreate(chain[n - 1], errno);
-    }
-    if (!MoveFile(temporaryName, ListBackupPath()))
-        throw cannotCreate(temporaryName, errno);
-    if (!SyncFolder(ListFolderPath()))
-        throw cannotCreate(ListFolderPath(), errno);
+    return FileCreateError(ListBackupPath(), FaultAt(at, error));
 }
 
-TFileIdentity KeepBackup()
+// The names of the chain that this user may take, newest first, up to the first free one (or
+// all of them, with none free): another user's that this user may not move are left out. Every
+// name is looked at, so that what stops the rotation stops it before its first step.
+std::vector<std::string> NamesToRotate()
 {
-    return CopyFile(ListFilePath, ListBackupPath(), PlaceNewestBackup);
+    const std::vector<std::string> chain = ListBackupChain();
+    std::vector<std::string> names;
+    bool freeNameFound = false;
+    for (const std::string& name : chain) {
+        switch (NameKind(name)) {
+        case TNameKind::Free:
+            if (!freeNameFound)
+                names.push_back(name);
+            freeNameFound = true;
+            break;
+        case TNameKind::Movable:
+            if (!freeNameFound)
+                names.push_back(name);
+            break;
+        case TNameKind::Unmovable:
+            break;
+        case TNameKind::Other:
+            throw CannotPlaceBackup(name);
+        }
+    }
+    if (names.empty())
+        throw CannotPlaceBackup(chain.back(), EPERM);
+    return names;
+}
+
+} // namespace
+
+std::string PlaceNewestBackup(const std::string& temporaryName, const std::optional<std::string>& replacing)
+{
+    if (NameKind(temporaryName) != TNameKind::Movable)
+        throw CannotPlaceBackup(temporaryName);
+    std::string newest;
+    if (replacing) {
+        const TNameKind kind = NameKind(*replacing);
+        if (kind != TNameKind::Movable && kind != TNameKind::Free)
+            throw CannotPlaceBackup(*replacing);
+        newest = *replacing;
+    } else {
+        // The backups before the first free name move on by one, the oldest first; with none
+        // free, the oldest is replaced. Each step is one rename, so whatever stops the rotation
+        // part way leaves each backup under some name and a free name below, where the next
+        // rotation stops.
+        const std::vector<std::string> names = NamesToRotate();
+        for (std::size_t n = names.size() - 1; n > 0; --n) {
+            if (!MoveFile(names[n - 1], names[n]))
+                throw CannotPlaceBackup(names[n - 1], errno);
+        }
+        newest = names.front();
+    }
+    if (!MoveFile(temporaryName, newest))
+        throw CannotPlaceBackup(temporaryName, errno);
+    if (!SyncFolder(ListFolderPath()))
+        throw CannotPlaceBackup(ListFolderPath(), errno);
+    return newest;
+}
+
+TKeptCopy KeepBackup(const std::optional<std::string>& replacing)
+{
+    // The copy waits beside the name it is to take, which is this user's or free: another's
+    // there could stop the copy itself.
+    const std::string takes = replacing ? *replacing : NamesToRotate().front();
+    std::string backup;
+    try {
+        TFileIdentity file = CopyFile(ListFilePath, takes, [&](const std::string& temporaryName) {
+            backup = PlaceNewestBackup(temporaryName, replacing);
+        });
+        return {.File = std::move(file), .Backup = std::move(backup)};
+    } catch (const EFCreateError& error) {
+        throw FileCreateError(ListBackupPath(), error.Fault());
+    }
 }

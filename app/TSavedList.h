@@ -41,8 +41,10 @@ public:
     // new file is written and durable, right before it replaces the list file, the save looks at
     // the file on disk: after a load that failed or left something out, or when it is no longer
     // the one the program last read, wrote or kept, it is kept as the backup (KeepBackup), and
-    // the save looks again. When it has changed once more after three such rounds, the save
-    // fails with EFCreateError for the list file, which stays as it is. When the backup cannot be
+    // the save looks again. Only the first version kept rotates the backups; each later one of
+    // the same save replaces it, so that a file that keeps changing costs one older backup per
+    // save. When it has changed once more after three such rounds, the save fails with
+    // EFCreateError for the list file, which stays as it is. When the backup cannot be
     // made: EFCreateError for the backup, and the list file stays. A list file deleted in the
     // meantime is saved anew as it was known (KnownAttributes). OnBackupKept comes after the
     // save, whether it succeeded or not, when it kept a version; nothing is asked between a look
@@ -67,19 +69,28 @@ public:
     void SetOnCloseUnsaved(TCloseUnsavedEvent event) { FOnCloseUnsaved = event; }
 
 private:
+    // What a save kept: why it kept the first version, and the backup (a DOS path) that holds the
+    // latest.
+    struct TKept {
+        TKeptBecause Because;
+        std::string Backup;
+    };
+
     // The load, of a list file as it was looked at just before.
     void LoadFile(const TFileIdentity& file, TStrings& items);
     // The save's last look at the list file before replacing it: keeps every version there that
-    // the program has not read, written or kept, and sets kept to why it kept the first.
-    void KeepUnseenVersions(std::optional<TKeptBecause>& kept);
+    // the program has not read, written or kept, and sets kept to why it kept the first and where
+    // the latest went. The first version the save keeps is the newest backup; a later one
+    // replaces that backup.
+    void KeepUnseenVersions(std::optional<TKept>& kept);
     // Holds the list's folder (HeldFolder.h), unless it is held already or is not there yet.
     void HoldFolder();
     // What a list saved anew, in place of a link that is not followed or of a list deleted since,
     // is given: the mode and group of the list as the program last read or wrote it (mode 0600
     // without one), as the user's own.
     TFileAttributes KnownAttributes() const;
-    // Calls OnBackupKept when a version was kept, and why.
-    void SayKept(const std::optional<TKeptBecause>& kept);
+    // Calls OnBackupKept when a version was kept: why, and where.
+    void SayKept(const std::optional<TKept>& kept);
 
     // What the next save keeps first, whatever the file on disk: nothing, or the file that the
     // last load failed on, left something out of or read as UTF-8 (LoadFailed, LoadLeftOut,
@@ -97,18 +108,29 @@ private:
 };
 
 // Makes the file under the temporary name (a DOS path in ListFolderPath: a file written whole and
-// durable, or a symbolic link moved there) the newest backup, in steps that lose no backup. First
-// every name of the chain is looked at: one that is neither a file, a link nor free stops it, and
-// nothing moves. Then the older backups move on by one name up to the first free one (with none
-// free, the one in ListOlderBackupPath(9) is dropped): ListOlderBackupPath(8) to (9) ... the latest,
-// ListBackupPath, to ListOlderBackupPath(1). Last the file takes ListBackupPath, and the folder is
-// synced. EFCreateError for ListBackupPath when any step fails; every backup is then under some
-// name of the chain, and the file under the temporary name stays there, for its maker to remove,
-// unless only the sync failed.
-void PlaceNewestBackup(const std::string& temporaryName);
+// durable, or a symbolic link moved there) the newest backup, in steps that lose no backup, and
+// returns the name it took. The chain is ListBackupPath, then ListOlderBackupPath(1) to (9); a
+// name that this user may not move (TNameKind::Unmovable: another user's in a sticky folder)
+// is no part of it and keeps what it holds, so that the newest backup takes the first name left
+// and the older ones move on past it. First every name of the chain is looked at: one that is
+// neither a file, a link, free nor Unmovable stops it, and nothing moves. Then the older backups
+// move on by one name of the chain up to the first free one (with none free, the last is
+// dropped), the oldest first, and the file takes the first name. Last the folder is synced.
+// Given replacing, the newest backup that this save made, the file takes that name instead, in
+// one rename, and no other backup moves. EFCreateError for ListBackupPath when any step fails,
+// or when no name is left; every backup is then under some name of the chain, and the file
+// under the temporary name stays there, for its maker to remove, unless only the sync failed.
+std::string PlaceNewestBackup(const std::string& temporaryName,
+                              const std::optional<std::string>& replacing = std::nullopt);
 
-// Keeps the list file as it is on disk as the backup: copies it, whole and durable, under a
-// temporary name beside the backups, then PlaceNewestBackup. Returns the list file as it was
-// copied. EFCreateError for ListBackupPath when any step fails; the list file is never touched,
-// and no backup moves unless the copy was made.
-TFileIdentity KeepBackup();
+// A version of the list file that a save kept: the file as it was copied, and the backup's name.
+struct TKeptCopy {
+    TFileIdentity File;
+    std::string Backup;
+};
+
+// Keeps the list file as it is on disk as the newest backup: copies it, whole and durable, under
+// a temporary name beside the name it is to take, then PlaceNewestBackup (in place of replacing,
+// when given). Returns the copy. EFCreateError for ListBackupPath when any step fails; the list
+// file is never touched, and no backup moves unless the copy was made.
+TKeptCopy KeepBackup(const std::optional<std::string>& replacing = std::nullopt);

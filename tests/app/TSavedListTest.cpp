@@ -3,14 +3,17 @@
 // screen is not dropped in silence when the window closes.
 
 #include "app/ListFile.h"
+#include "platform/files/FileFault.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/ListFilePaths.h"
+#include "tests/support/WithoutCapability.h"
 
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <filesystem>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -327,6 +330,37 @@ TEST_F(SavedList, TheBackupBoxComesAfterTheSaveAndAChangeWhileItIsUpIsKeptNext)
     EXPECT_EQ(BackupBytes(), ListFileOf({"alpha", "beta", "while the box is up"}));
     EXPECT_EQ(ReadBytes(FDrive.HostPath(ListOlderBackupOnDrive(1))), ListFileOf({"alpha", "outside"}));
     EXPECT_EQ(ListFileBytes(), ListFileOf({"alpha", "beta", "gamma"}));
+}
+
+// Where another user's file holds the newest backup's name in a sticky folder, the box names the
+// backup where it went, in its text and in the line that says where it is on this computer.
+TEST_F(SavedList, TheBoxNamesTheBackupWhereItWent)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "another user's file needs root";
+    const std::string folder = FDrive.HostPath(ListFolderOnDrive());
+    ASSERT_EQ(chown(folder.c_str(), 4321, 4322), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+    WriteBytes(FDrive.HostPath(ListBackupOnDrive()), "another user's");
+    ASSERT_EQ(chown(FDrive.HostPath(ListBackupOnDrive()).c_str(), 4323, 4323), 0);
+    WriteListFileBytes(ListFileOf({"alpha"}));
+    Start();
+    WriteListFileBytes(ListFileOf({"alpha", "outside"}));
+    {
+        const WithoutCapability asAnotherUser(CAP_FOWNER);
+        ASSERT_TRUE(asAnotherUser.Dropped());
+        Add("beta");
+    }
+
+    const std::string kept = ListOlderBackupPath(1);
+    ASSERT_EQ(
+        BoxTexts(),
+        std::vector<QString>{QString::fromStdString(
+            std::string(ListFilePath) + " was changed outside the phone list; that version is kept as " + kept + ".")});
+    EXPECT_TRUE(FBoxes.back().Informative.contains(ShownHostPathOf(kept))) << FBoxes.back().Informative.toStdString();
+    EXPECT_EQ(BackupBytes(), "another user's");
+    EXPECT_EQ(ReadBytes(FDrive.HostPath(ListOlderBackupOnDrive(1))), ListFileOf({"alpha", "outside"}));
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"alpha", "beta"}));
 }
 
 // After a failed load the file is kept once, with the failed load's box, even when it was also

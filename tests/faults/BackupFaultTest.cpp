@@ -36,9 +36,9 @@ const std::string ListName = OnDriveC(ListFilePath);
 // The backups' names in the snapshot, newest first: the latest, then the older ones in turn.
 std::vector<std::string> ChainNames()
 {
-    std::vector<std::string> names{OnDriveC(ListBackupPath())};
-    for (int n = 1; n <= ListOlderBackups; ++n)
-        names.push_back(OnDriveC(ListOlderBackupPath(n)));
+    std::vector<std::string> names;
+    for (const std::string& backup : ListBackupChain())
+        names.push_back(OnDriveC(backup));
     return names;
 }
 
@@ -77,7 +77,7 @@ std::string CannotCreate(const std::string& dosPath)
 std::string StartAndSave(int saves)
 {
     RemoveInterruptedSaves(ListFilePath);
-    RemoveInterruptedSaves(ListBackupPath(), TSaveLinks::Replace);
+    RemoveInterruptedBackups();
     TSavedList list;
     TStringList items;
     Outcome([&] {
@@ -302,26 +302,50 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The first sync is the new list file's, once it is written.
         ChangeDuringSave{"AfterTheNewFileIsWritten", false, SeamCall::Fsync, {1}, true, {{ListBackupOnDrive(), 1}}},
-        // The first rename gives the backup of the first change its name.
-        ChangeDuringSave{"WhileTheBackupIsMade",
-                         true,
-                         SeamCall::Rename,
-                         {1},
-                         true,
-                         {{ListBackupOnDrive(), 2}, {ListOlderBackupOnDrive(1), 1}}},
-        // At each rename: the three rounds keep versions 1, 2 and 4, each as it was at the round's
-        // copy; the versions made at a round's renames are in the next round's copy, and the
-        // last, 7, stays in the list file.
+        // The first rename gives the backup of the first change its name; the version made then
+        // replaces it, as the one save rotates the backups once.
+        ChangeDuringSave{"WhileTheBackupIsMade", true, SeamCall::Rename, {1}, true, {{ListBackupOnDrive(), 2}}},
+        // At each rename: the three rounds keep versions 1, 2 and 3 in turn, each as it was at the
+        // round's copy and each in place of the one before; the version made at the third
+        // round's rename, 4, stays in the list file.
         ChangeDuringSave{"AtEveryRename",
                          true,
                          SeamCall::Rename,
                          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                          false,
-                         {{ListFileOnDrive(), 7},
-                          {ListBackupOnDrive(), 4},
-                          {ListOlderBackupOnDrive(1), 2},
-                          {ListOlderBackupOnDrive(2), 1}}}),
+                         {{ListFileOnDrive(), 4}, {ListBackupOnDrive(), 3}}}),
     [](const testing::TestParamInfo<ChangeDuringSave>& info) { return std::string(info.param.Name); });
+
+// A writer that never stops fails every save after its three rounds, and each such save moves the
+// older backups on by one name only: two saves with a full chain drop the two oldest backups,
+// and keep the other eight as the third to the tenth.
+TEST(Backups, AWriterThatNeverStopsCostsOneOlderBackupPerSave)
+{
+    TempDrive drive;
+    const std::string top = drive.HostPath("");
+    MakeListAndFullChain(drive);
+    const Tree before = Snapshot(top);
+    const std::string list = drive.HostPath(ListName);
+
+    const ChildEnd end = RunInChild(top, [&] {
+        // Another program appends to the list at every rename of both saves.
+        const auto append = [&] { std::ofstream(list, std::ios::binary | std::ios::app) << "more\r\n"; };
+        for (int nth = 1; nth <= 100; ++nth)
+            ArmFault({SeamCall::Rename, nth, 0, append});
+        return StartAndSave(2);
+    });
+
+    const std::string failed = CannotCreate(ListFilePath);
+    EXPECT_EQ(end.Report, failed + "; " + failed);
+    const Tree after = Snapshot(top);
+    const std::vector<std::string> chain = ChainNames();
+    for (std::size_t n = 2; n < chain.size(); ++n)
+        EXPECT_EQ(after.at(chain[n]), before.at(chain[n - 2])) << chain[n];
+    // The newest two are the versions of the list that each save kept last.
+    for (const std::string& name : {chain[0], chain[1]})
+        EXPECT_EQ(after.at(name).substr(0, ListWithAZero.size()), ListWithAZero) << name;
+    EXPECT_NE(after.at(chain[0]), after.at(chain[1]));
+}
 
 // The newest backup may be a symbolic link moved to the temporary name: it takes its place as a
 // link. The older backups move on only up to the first free name, so a gap in the chain drops

@@ -3,8 +3,13 @@
 #include <grp.h>
 #include <unistd.h>
 
+bool BecomeUser(uid_t user, const std::vector<gid_t>& groups)
+{
+    return setgroups(groups.size(), groups.data()) == 0 && setresgid(user, user, user) == 0 &&
+        setresuid(user, user, user) == 0;
+}
+
 bool BecomeOtherUser(const std::vector<gid_t>& groups)
 {
-    return setgroups(groups.size(), groups.data()) == 0 && setresgid(OtherUser, OtherUser, OtherUser) == 0 &&
-        setresuid(OtherUser, OtherUser, OtherUser) == 0;
+    return BecomeUser(OtherUser, groups);
 }

@@ -8,5 +8,8 @@
 
 inline constexpr uid_t OtherUser = 4323;
 
-// Becomes OtherUser, with its own group first and the groups given; false when it cannot.
+// Becomes the user, with a group of the same number first and the groups given; false when it
+// cannot.
+bool BecomeUser(uid_t user, const std::vector<gid_t>& groups);
+// Becomes OtherUser so.
 bool BecomeOtherUser(const std::vector<gid_t>& groups);

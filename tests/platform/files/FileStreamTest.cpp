@@ -7,7 +7,9 @@
 #include "platform/files/TFileStream.h"
 #include "platform/files/TSaveFileStream.h"
 #include "tests/support/ExpectError.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TempDrive.h"
+#include "tests/support/WaitingChild.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 
@@ -341,3 +345,78 @@ TEST(MoveFile, MovesFilesAndLinksAsNames)
     EXPECT_FALSE(MoveFile("c:\\dir\\folder", "c:\\dir\\moved-folder"));
     EXPECT_TRUE(std::filesystem::is_directory(drive.HostPath("dir/folder")));
 }
+
+namespace {
+
+struct StickyName {
+    const char* Name;
+    char Kind;   // 'f' a file, 'l' a symbolic link, 'd' a folder
+    bool Sticky; // the folder has the sticky bit
+    uid_t FolderOwner;
+    uid_t NameOwner;
+    bool ByRoot;        // else by OtherUser
+    TNameKind Expected; // as NameKind tells it, which the kernel's rename must bear out
+};
+
+void PrintTo(const StickyName& name, std::ostream* out)
+{
+    *out << name.Name;
+}
+
+class StickyNameTest : public testing::TestWithParam<StickyName> {};
+
+// A user other than OtherUser.
+constexpr uid_t Someone = OtherUser + 1;
+
+} // namespace
+
+// In a sticky folder, a name that is neither this user's nor in this user's folder is Unmovable
+// to a user without CAP_FOWNER, whatever it is; MoveFile refuses it with EPERM and moves nothing.
+// Every other name is what it is. The kernel agrees: a rename of the name succeeds exactly when
+// it is not Unmovable (a folder of this user's own renames too, but is Other: no move takes one).
+TEST_P(StickyNameTest, IsUnmovableExactlyWhereTheKernelRefusesToMoveIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "other users need root";
+    const StickyName& sticky = GetParam();
+    const TempDrive drive;
+    const std::string folder = drive.HostPath("dir");
+    const std::string name = drive.HostPath("dir/name");
+    ASSERT_EQ(chmod(drive.HostPath("").c_str(), 0755), 0);
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(chown(folder.c_str(), sticky.FolderOwner, sticky.FolderOwner), 0);
+    ASSERT_EQ(chmod(folder.c_str(), sticky.Sticky ? 01777 : 0777), 0);
+    if (sticky.Kind == 'f')
+        WriteBytes(name, "x");
+    else if (sticky.Kind == 'l')
+        ASSERT_EQ(symlink("elsewhere", name.c_str()), 0);
+    else
+        std::filesystem::create_directory(name);
+    ASSERT_EQ(lchown(name.c_str(), sticky.NameOwner, sticky.NameOwner), 0);
+
+    const WaitingChild child([&] {
+        if (!sticky.ByRoot && !BecomeOtherUser({}))
+            return 'u';
+        const TNameKind kind = NameKind("c:\\dir\\name");
+        if (kind == TNameKind::Unmovable && (MoveFile("c:\\dir\\name", "c:\\dir\\moved") || errno != EPERM))
+            return 'm';
+        const bool renamed = std::rename(name.c_str(), (name + ".renamed").c_str()) == 0;
+        if (renamed == (kind == TNameKind::Unmovable))
+            return 'k';
+        return static_cast<char>('0' + static_cast<int>(kind));
+    });
+    EXPECT_EQ(child.Answer(), '0' + static_cast<int>(sticky.Expected))
+        << "u: no user change, m: MoveFile moved it, k: the kernel disagrees";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoveFile, StickyNameTest,
+    testing::Values(StickyName{"AnothersFile", 'f', true, 0, Someone, false, TNameKind::Unmovable},
+                    StickyName{"AnothersLink", 'l', true, 0, Someone, false, TNameKind::Unmovable},
+                    StickyName{"AnothersFolder", 'd', true, 0, Someone, false, TNameKind::Unmovable},
+                    StickyName{"ItsOwnFile", 'f', true, 0, OtherUser, false, TNameKind::Movable},
+                    StickyName{"ItsOwnFolder", 'd', true, 0, OtherUser, false, TNameKind::Other},
+                    StickyName{"AnothersFileInItsOwnFolder", 'f', true, OtherUser, Someone, false, TNameKind::Movable},
+                    StickyName{"AnothersFileWithoutTheStickyBit", 'f', false, 0, Someone, false, TNameKind::Movable},
+                    StickyName{"AnothersFileToRoot", 'f', true, Someone, Someone, true, TNameKind::Movable}),
+    [](const testing::TestParamInfo<StickyName>& info) { return std::string(info.param.Name); });

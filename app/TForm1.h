@@ -11,6 +11,7 @@
 #include "platform/files/FileFault.h"
 #include "platform/forms/TForm.h"
 
+#include <exception>
 #include <string>
 
 class TForm1 : public TForm {
@@ -58,6 +59,9 @@ public:
     // The error box explains a file error: for the list's missing folder, the command that
     // makes it.
     void ApplicationFileHint(const TFileFault& Fault, TFileFaultReason Reason, QString& Hint);
+    // The error box explains "List index out of bounds" from "delete selected": an entry is to be
+    // selected first.
+    void ApplicationExceptionHint(QObject* Sender, const std::exception& E, QString& Hint);
 
     // The descending order: the locale comparison with the two texts swapped.
     void CompareDescending(TWinControl* Control, const std::string& S1, const std::string& S2, int& leg);

@@ -24,7 +24,7 @@ protected:
             int key = event->key();
             // The handler may do anything, even re-create the list box's window.
             const QPointer<QListView> self(this);
-            Dispatch([&] { onKeyDown(&FListBox, key, event->modifiers()); });
+            Dispatch(&FListBox, [&] { onKeyDown(&FListBox, key, event->modifiers()); });
             if (!self || key == 0) {
                 event->accept();
                 return;

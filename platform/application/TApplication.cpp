@@ -8,9 +8,9 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QLabel>
-#include <QScreen>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 
 #include <algorithm>
 #include <stdexcept>
@@ -78,8 +78,7 @@ QString WrapLine(const QString& line, const QFontMetrics& metrics, int width, co
         if (!end && !breakable[static_cast<std::size_t>(at)])
             continue;
         // The words up to here, from the start of the line.
-        if (metrics.horizontalAdvance(line.sliced(lineStart, at - lineStart)) > width &&
-            lastBreak >= lineStart) {
+        if (metrics.horizontalAdvance(line.sliced(lineStart, at - lineStart)) > width && lastBreak >= lineStart) {
             wrapped[lastBreak] = u'\n';
             lineStart = lastBreak + 1;
         }
@@ -178,8 +177,13 @@ void TApplication::HandleException(const std::exception& error, QObject* sender)
 
 void TApplication::ShowException(const std::exception& error, const QString& informative)
 {
-    TMessageBoxRequest request{AnsiToUnicode(FTitle), AnsiToUnicode(std::string(error.what()) + "."), informative,
-                               QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, {}};
+    TMessageBoxRequest request{AnsiToUnicode(FTitle),
+                               AnsiToUnicode(std::string(error.what()) + "."),
+                               informative,
+                               QMessageBox::Critical,
+                               QMessageBox::Ok,
+                               QMessageBox::Ok,
+                               {}};
     const auto* streamError = dynamic_cast<const EStreamError*>(&error);
     if (request.Informative.isEmpty() && streamError && streamError->Fault()) {
         const TFileFault& fault = *streamError->Fault();

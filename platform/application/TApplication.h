@@ -20,8 +20,8 @@
 #include "platform/files/FileFault.h"
 #include "platform/forms/TForm.h"
 
-#include <QIcon>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QMessageBox>
 #include <QObject>
 

@@ -86,8 +86,11 @@ TEST_P(ErrorBox, ShowsTheMessageUnderTheProgramsTitleAndTheProgramGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ErrorBox,
-    testing::Values(Failure{"DeleteWithNothingSelected", [](ProgramTest& test) { test.Click(test.FForm->Button4); },
-                            "List index out of bounds.", {}, SelectFirst},
+    testing::Values(Failure{"DeleteWithNothingSelected",
+                            [](ProgramTest& test) { test.Click(test.FForm->Button4); },
+                            "List index out of bounds.",
+                            {},
+                            SelectFirst},
                     Failure{"AddWhenTheFileCannotBeCreated",
                             [](ProgramTest& test) {
                                 std::filesystem::remove_all(test.FDrive.HostPath(ListFolderOnDrive()));
@@ -130,8 +133,10 @@ TEST_F(ProgramTest, TheIndexErrorSaysToSelectAnEntryOnlyFromDeleteSelected)
         QObject* Sender;
         QString Line;
     } senders[] = {
-        {"delete selected", FForm->Button4, SelectFirst}, {"Sort Ascending", FForm->Button1, {}},
-        {"Sort Descending", FForm->Button2, {}},          {"the list", FForm->quorvel1, {}},
+        {"delete selected", FForm->Button4, SelectFirst},
+        {"Sort Ascending", FForm->Button1, {}},
+        {"Sort Descending", FForm->Button2, {}},
+        {"the list", FForm->quorvel1, {}},
         {"no control", nullptr, {}},
     };
     for (const auto& sender : senders) {

@@ -4,9 +4,9 @@
 #include "platform/errors/Exceptions.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QLabel>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -296,6 +296,7 @@ TEST(TApplication, AMessageBoxBreaksItsTextOnlyAtSpaces)
     // whole; a line break of the text's own stays.
     const QFontMetrics metrics{QFont()};
     const QString narrow = BoxLines(line + QStringLiteral("\nnext"), metrics, 1, {command});
-    EXPECT_EQ(narrow, QString(line).replace(u' ', u'\n').replace(QString(command).replace(u' ', u'\n'), command) +
-                          QStringLiteral("\nnext"));
+    EXPECT_EQ(narrow,
+              QString(line).replace(u' ', u'\n').replace(QString(command).replace(u' ', u'\n'), command) +
+                  QStringLiteral("\nnext"));
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader says: Orca, with its default settings, beside the program on a real X
 # server (Xvfb), on the accessibility bus of a private D-Bus session. The window is to be
-# spoken as an application's window, and every character typed into the entry field that the
-# field refuses as the notice's text as it stands.
+# spoken as an application's window, every character typed into the entry field that the
+# field refuses as the notice's text as it stands, and what each command did in the program's
+# own words, the buttons reached by their access keys and the list by the keyboard.
 # Orca's speech goes to a speech-dispatcher of this session, which says nothing aloud; what Orca
 # says is read from its debug file, whose SPEECH OUTPUT lines hold every text it speaks.
 #
@@ -87,5 +88,43 @@ for times in 1 2; do
   xdotool type --delay 50 "Ł"
   expect_said '"Ł" cannot be kept in the phone list file.' "$times"
 done
+
+# Each command says what it did once it is done; the first Down in the list speaks the row it
+# selects, as every later one does. The commands are given by keys, which reach the program in
+# the order typed (a click could overtake the keys before it, which the program hands to the
+# screen reader first).
+step="an add"
+type_entry "Bert 5678"
+xdotool key alt+s
+expect_said "Added Bert 5678." 1
+type_entry "Anna 1234"
+xdotool key Tab space
+expect_said "Added Anna 1234." 1
+step="the sorts"
+xdotool key alt+a
+expect_said "Sorted ascending." 1
+xdotool key alt+d
+expect_said "Sorted descending." 1
+xdotool key alt+a
+expect_said "Sorted ascending." 2
+step="the first Down in the list"
+# An access key leaves the focus where it was: from "add a string" back through the entry field
+# and the two sort buttons to the list, which Orca names as it did at the start, with no row
+# selected.
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
+expect_said "'phone list.'" 2
+sleep 1
+rows_said=$(said "'Anna 1234.'")
+xdotool key Down
+expect_said "'Anna 1234.'" $((rows_said + 1))
+step="a delete"
+xdotool key Delete
+expect_said "Deleted Anna 1234." 1
+expect_list "Bert 5678"
+step="a load"
+xdotool key alt+l
+expect_said "Loaded 1 entry." 1
 close_program 0
+# What Orca said, for a person reading the test's log.
+grep -F "SPEECH OUTPUT" "$debug" | grep -vF "'left shift '" || true
 echo "orca: passed"

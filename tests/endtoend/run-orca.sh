@@ -48,6 +48,12 @@ end_at_exit $!
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 step="Orca"
+# Orca will not start while another Orca of the same user runs, in whatever session: a minute
+# for that one to end.
+for _ in $(seq 600); do
+  pgrep -u "$(id -u)" -x orca >/dev/null || break
+  sleep 0.1
+done
 orca --user-prefs "$work/orca-prefs" --debug-file "$debug" >"$work/orca.log" 2>&1 &
 end_at_exit $!
 for _ in $(seq 300); do

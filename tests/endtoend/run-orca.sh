@@ -119,6 +119,7 @@ step="the first Down in the list"
 # selected.
 xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
 expect_said "'phone list.'" 2
+# Once Orca has said what it says of the list, the next row it speaks is the one Down selects.
 sleep 1
 rows_said=$(said "'Anna 1234.'")
 xdotool key Down
@@ -130,6 +131,37 @@ expect_list "Bert 5678"
 step="a load"
 xdotool key alt+l
 expect_said "Loaded 1 entry." 1
+
+# A command that ends in an error says no more than its box, which Orca reads as it shows: here
+# with the line that says what to do, and a command that reads as it is to be typed. Once the
+# box has gone, Orca speaks the window again, which has the keys from then on.
+step="delete with nothing selected"
+xdotool key alt+e
+expect_said "Select an entry in the list first, then click" 1
+# Space on OK, which a button acts on as the key is released: on Return the box goes as the key
+# is pressed, and Qt's accessibility bridge, which holds each key for the screen reader first,
+# then loses the release it held for the box (a leak the sanitizer reports).
+answer_box phonelist space
+expect_said "phone list frame" 2
+step="an add whose folder is missing"
+rm -r "$list_folder"
+xdotool key alt+s
+# The box's lines break at spaces, and an utterance keeps the line breaks: its lines joined.
+command='mkdir -p "$(phonelist --list-folder)" makes it'
+utterances() { tr '\n' ' ' <"$debug" | grep -o "SPEECH OUTPUT: '[^']*'" || true; }
+for _ in $(seq 100); do
+  utterances | grep -qF "$command" && break
+  sleep 0.1
+  xdotool key shift
+done
+utterances | grep -qF "$command" || fail "Orca did not say $command; it said: $(utterances | grep -vF "'left shift '")"
+answer_box phonelist space
+expect_said "phone list frame" 3
+(($(said "notification Deleted") == 1 && $(said "notification Added") == 2)) || fail "a failed command said what it did"
+# With its folder back, the list is saved again, and the window closes without asking.
+mkdir "$list_folder"
+xdotool key alt+s
+expect_said "Added Anna 1234." 2
 close_program 0
 # What Orca said, for a person reading the test's log.
 grep -F "SPEECH OUTPUT" "$debug" | grep -vF "'left shift '" || true

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cassert>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -38,11 +39,13 @@ std::string KeptMessage(TKeptBecause because, const std::string& backup)
     return {};
 }
 
-// The caption with "&" before the first letter key in it: Alt with that key clicks the button.
+// The caption with "&" before the first key in it: Alt with that letter clicks the button.
 std::string WithAccessKey(const std::string& caption, char key)
 {
+    const std::size_t at = caption.find(key);
+    assert(at != std::string::npos);
     std::string marked = caption;
-    marked.insert(marked.find(key), 1, '&');
+    marked.insert(at, 1, '&');
     return marked;
 }
 

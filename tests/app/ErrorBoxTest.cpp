@@ -8,7 +8,11 @@
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/ListFilePaths.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -147,4 +151,28 @@ TEST_F(ProgramTest, TheIndexErrorSaysToSelectAnEntryOnlyFromDeleteSelected)
         EXPECT_EQ(FBoxes.front().Text, "List index out of bounds.");
         EXPECT_EQ(FBoxes.front().Informative, sender.Line);
     }
+}
+
+// On the screen, the line under "Cannot create file" breaks only at spaces and never inside the
+// command that makes the folder, so that the command copies from the box as it is to be typed;
+// the box shows nothing the line does not hold.
+TEST_F(ProgramTest, TheMissingFoldersCommandShowsWholeInTheBox)
+{
+    Start();
+    std::filesystem::remove_all(FDrive.HostPath(ListFolderOnDrive()));
+    const QString command = QStringLiteral("mkdir -p \"$(phonelist --list-folder)\" makes it");
+    const QString expected = QStringLiteral("It is %1 on this computer: its folder does not exist (%2).")
+                                 .arg(QString::fromStdString(FDrive.HostPath(ListFileOnDrive())), command);
+    QString shown;
+    FApplication.SetMessageBoxHook({});
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Click(FForm->Button3);
+    EXPECT_EQ(QString(shown).replace(u'\n', u' '), expected);
+    EXPECT_TRUE(shown.split(u'\n').size() > 1) << "the line is long enough to break";
+    EXPECT_TRUE(shown.contains(command)) << shown.toStdString();
 }

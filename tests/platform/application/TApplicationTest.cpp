@@ -281,8 +281,8 @@ TEST(TApplication, AMessageBoxBreaksItsTextOnlyAtSpaces)
         shownLine = box->informativeText();
         fits = true;
         for (const QLabel* label : box->findChildren<QLabel*>())
-            for (const QString& shownLine : label->text().split(u'\n'))
-                fits = fits && label->fontMetrics().horizontalAdvance(shownLine) <= label->contentsRect().width();
+            for (const QString& row : label->text().split(u'\n'))
+                fits = fits && label->fontMetrics().horizontalAdvance(row) <= label->contentsRect().width();
         box->button(QMessageBox::No)->click();
     });
     application.MessageBox(question.toStdString(), "platform_tests", QMessageBox::Warning,
@@ -290,7 +290,7 @@ TEST(TApplication, AMessageBoxBreaksItsTextOnlyAtSpaces)
     EXPECT_TRUE(fits) << "the box breaks no line again";
     EXPECT_TRUE(IsTextBrokenAtSpaces(shownText, question)) << shownText.toStdString();
     EXPECT_TRUE(IsTextBrokenAtSpaces(shownLine, line)) << shownLine.toStdString();
-    EXPECT_TRUE(shownText.contains(u'\n')) << "the widths tried show nothing";
+    EXPECT_TRUE(shownText.contains(u'\n')) << "the text is long enough to break";
 
     // Narrower than any of its words, a line breaks at every space but those of a phrase kept
     // whole; a line break of the text's own stays.

@@ -1,16 +1,21 @@
 #include "app/TForm1.h"
 
 #include "app/CommandLine.h"
+#include "app/CommandNotice.h"
 #include "app/EntryNotice.h"
 #include "app/ListFile.h"
 #include "platform/application/TApplication.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/files/DosPath.h"
 #include "platform/text/Lstrcmp.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cassert>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -34,6 +39,16 @@ std::string KeptMessage(TKeptBecause because, const std::string& backup)
     return {};
 }
 
+// The caption with "&" before the first key in it: Alt with that letter clicks the button.
+std::string WithAccessKey(const std::string& caption, char key)
+{
+    const std::size_t at = caption.find(key);
+    assert(at != std::string::npos);
+    std::string marked = caption;
+    marked.insert(at, 1, '&');
+    return marked;
+}
+
 } // namespace
 
 TForm1::TForm1(QObject* owner) : TForm(owner)
@@ -46,6 +61,11 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     Button3 = FindControl<TButton>("Button3");
     Button4 = FindControl<TButton>("Button4");
     Button5 = FindControl<TButton>("Button5");
+    // Each button's access key, no two alike; a screen reader calls a button by its caption,
+    // without the "&".
+    for (const auto& [button, key] : {std::pair{Button1, 'A'}, std::pair{Button2, 'D'}, std::pair{Button3, 's'},
+                                      std::pair{Button4, 'e'}, std::pair{Button5, 'l'}})
+        button->SetCaption(WithAccessKey(button->Caption(), key));
     // What a screen reader calls the two controls without a caption; a button is called by its
     // caption.
     quorvel1->SetAccessibleName("phone list");
@@ -62,8 +82,10 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     SavedList.SetOnCloseUnsaved(TCloseUnsavedEvent::Bind<&TForm1::SavedListCloseUnsaved>(this));
     // The error box is the application object's; a window made without one (a benchmark's) shows
     // no box.
-    if (Application)
+    if (Application) {
         Application->SetOnFileHint(TFileHintEvent::Bind<&TForm1::ApplicationFileHint>(this));
+        Application->SetOnExceptionHint(TExceptionHintEvent::Bind<&TForm1::ApplicationExceptionHint>(this));
+    }
 }
 
 TMethod TForm1::FindHandler(const std::string& name)
@@ -84,11 +106,13 @@ TMethod TForm1::FindHandler(const std::string& name)
 void TForm1::Button1Click(TWinControl*)
 {
     quorvel1->SetOnCompare({});
+    SaySorted(*quorvel1, TSortWay::Ascending);
 }
 
 void TForm1::Button2Click(TWinControl*)
 {
     quorvel1->SetOnCompare(TCompareItemsEvent::Bind<&TForm1::CompareDescending>(this));
+    SaySorted(*quorvel1, TSortWay::Descending);
 }
 
 void TForm1::Button3Click(TWinControl*)
@@ -97,6 +121,7 @@ void TForm1::Button3Click(TWinControl*)
     // In view before the save, which may fail: the list shows the entry either way.
     quorvel1->ScrollIntoView(added);
     SavedList.Save(quorvel1->Items());
+    SayAdded(*quorvel1, quorvel1->Items().Strings(added));
 }
 
 void TForm1::Button4Click(TWinControl*)
@@ -105,9 +130,14 @@ void TForm1::Button4Click(TWinControl*)
     // With nothing selected i is -1, and asking whether item -1 is selected raises "List index
     // out of bounds": that error is how the command says nothing was selected, and it ends the
     // command before the file is written.
-    if (quorvel1->Selected(i))
+    std::optional<std::string> deleted;
+    if (quorvel1->Selected(i)) {
+        deleted = quorvel1->Items().Strings(i);
         quorvel1->Items().Delete(i);
+    }
     SavedList.Save(quorvel1->Items());
+    if (deleted)
+        SayDeleted(*quorvel1, *deleted);
 }
 
 void TForm1::Button5Click(TWinControl*)
@@ -116,6 +146,7 @@ void TForm1::Button5Click(TWinControl*)
     if (SavedList.LastSaveFailed() && !AskLoadAnyway())
         return;
     SavedList.Load(quorvel1->Items());
+    SayLoaded(*quorvel1, quorvel1->Items().Count());
 }
 
 bool TForm1::AskLoadAnyway()
@@ -169,6 +200,12 @@ void TForm1::ApplicationFileHint(const TFileFault& Fault, TFileFaultReason Reaso
     const QString folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(Fault.HostPath))).path();
     if (Reason == TFileFaultReason::FolderMissing && listFolder && folder == *listFolder)
         Hint = QStringLiteral("mkdir -p \"$(%1 --list-folder)\" makes it").arg(QLatin1String(ProgramName));
+}
+
+void TForm1::ApplicationExceptionHint(QObject* Sender, const std::exception& E, QString& Hint)
+{
+    if (Sender == Button4 && dynamic_cast<const EListError*>(&E))
+        Hint = QStringLiteral("Select an entry in the list first, then click \"delete selected\".");
 }
 
 void TForm1::Edit1Refuse(TWinControl*, char32_t Character)

@@ -1,8 +1,9 @@
 #pragma once
 // The phone list window: the sorting list box quorvel1, an entry field and the five buttons
 // whose click handlers are the program's commands. The window, its controls and their
-// properties come from the stored form description TFORM1 (TForm1.form); the window's question
-// before closing is bound here.
+// properties come from the stored form description TFORM1 (TForm1.form); the buttons' access
+// keys, which the stored captions do not mark, and the window's question before closing are
+// added here.
 
 #include "app/TSavedList.h"
 #include "component/TQuorvel.h"
@@ -11,6 +12,7 @@
 #include "platform/files/FileFault.h"
 #include "platform/forms/TForm.h"
 
+#include <exception>
 #include <string>
 
 class TForm1 : public TForm {
@@ -28,6 +30,9 @@ public:
     TButton* Button4;
     TButton* Button5;
 
+    // Each command, once it has done its work, tells a screen reader what it did
+    // (CommandNotice.h); one that ends in an error leaves that to the error box.
+    //
     // "Sort Ascending": assigns the list box the empty comparison, which sorts it ascending.
     void Button1Click(TWinControl* Sender);
     // "Sort Descending": assigns the list box CompareDescending.
@@ -59,6 +64,9 @@ public:
     // The error box explains a file error: for the list's missing folder, the command that
     // makes it.
     void ApplicationFileHint(const TFileFault& Fault, TFileFaultReason Reason, QString& Hint);
+    // The error box explains "List index out of bounds" from "delete selected": an entry is to be
+    // selected first.
+    void ApplicationExceptionHint(QObject* Sender, const std::exception& E, QString& Hint);
 
     // Loading while the last save has failed: asks whether to load anyway, No the default (and
     // Escape's answer). True for Yes.

@@ -5,13 +5,16 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImageReader>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
-#include <QTextBoundaryFinder>
+#include <QScreen>
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 TApplication* Application = nullptr;
 
@@ -33,26 +36,65 @@ QIcon MainIcon(const QString& resource)
     return icon;
 }
 
-// A word joiner: no line break on either side of it, and nothing shown.
-constexpr QChar WordJoiner(0x2060);
+// How wide a box's lines are at most, in average characters of its font.
+constexpr int BoxLineCharacters = 60;
+// The box wraps its text again where the box would be wider than half the screen or 500 pixels
+// (Qt's soft limit); its lines stay inside that, beside its icon and margins.
+constexpr int BoxSoftLimit = 500;
+constexpr int BoxIconAndMargins = 100;
+
+// The width of a box's lines on the screen.
+int BoxLineWidth(const QFontMetrics& metrics, const QScreen& screen)
+{
+    const int softLimit = std::min(screen.availableGeometry().width() / 2, BoxSoftLimit);
+    return std::min(BoxLineCharacters * metrics.averageCharWidth(), softLimit - BoxIconAndMargins);
+}
+
+// The spaces of a line that a line may break at: every space outside the kept phrases.
+std::vector<bool> BreakableSpaces(const QString& line, const QStringList& keptWhole)
+{
+    std::vector<bool> breakable(static_cast<std::size_t>(line.size()));
+    for (qsizetype at = 0; at < line.size(); ++at)
+        breakable[static_cast<std::size_t>(at)] = line.at(at) == u' ';
+    for (const QString& phrase : keptWhole) {
+        if (phrase.isEmpty())
+            continue;
+        for (qsizetype from = line.indexOf(phrase); from != -1; from = line.indexOf(phrase, from + 1))
+            std::fill(breakable.begin() + from, breakable.begin() + from + phrase.size(), false);
+    }
+    return breakable;
+}
+
+// One line of the text (without line breaks of its own), broken at breakable spaces where it
+// is wider than width.
+QString WrapLine(const QString& line, const QFontMetrics& metrics, int width, const QStringList& keptWhole)
+{
+    const std::vector<bool> breakable = BreakableSpaces(line, keptWhole);
+    QString wrapped = line;
+    qsizetype lineStart = 0;
+    qsizetype lastBreak = -1;
+    for (qsizetype at = 0; at <= line.size(); ++at) {
+        const bool end = at == line.size();
+        if (!end && !breakable[static_cast<std::size_t>(at)])
+            continue;
+        // The words up to here, from the start of the line.
+        if (metrics.horizontalAdvance(line.sliced(lineStart, at - lineStart)) > width && lastBreak >= lineStart) {
+            wrapped[lastBreak] = u'\n';
+            lineStart = lastBreak + 1;
+        }
+        lastBreak = at;
+    }
+    return wrapped;
+}
 
 } // namespace
 
-QString BreakOnlyAtSpaces(const QString& text)
+QString BoxLines(const QString& text, const QFontMetrics& metrics, int width, const QStringList& keptWhole)
 {
-    QString kept;
-    kept.reserve(text.size() + text.size() / 4);
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    qsizetype from = 0;
-    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < text.size(); at = breaks.toNextBoundary()) {
-        kept += QStringView(text).sliced(from, at - from);
-        from = at;
-        const QChar before = text.at(at - 1);
-        if (!before.isSpace() && !breaks.boundaryReasons().testFlag(QTextBoundaryFinder::MandatoryBreak))
-            kept += WordJoiner;
-    }
-    kept += QStringView(text).sliced(from);
-    return kept;
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        line = WrapLine(line, metrics, width, keptWhole);
+    return lines.join(u'\n');
 }
 
 std::string TitleFromExeName(const QString& path)
@@ -73,7 +115,7 @@ TApplication::TApplication()
     if (Application || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw std::logic_error("TApplication needs a QApplication and is made only once at a time");
     Application = this;
-    SetExceptionHandler([this](const std::exception& error) { HandleException(error); });
+    SetExceptionHandler([this](const std::exception& error, QObject* sender) { HandleException(error, sender); });
     FTitle = TitleFromExeName(QCoreApplication::applicationFilePath());
     // The main form's closing ends the loop, not the last window's.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -125,23 +167,34 @@ void TApplication::Post(std::function<void()> code)
         this, [code = std::move(code)] { Dispatch(code); }, Qt::QueuedConnection);
 }
 
-void TApplication::HandleException(const std::exception& error)
+void TApplication::HandleException(const std::exception& error, QObject* sender)
 {
-    ShowException(error);
+    QString hint;
+    if (FOnExceptionHint)
+        FOnExceptionHint(sender, error, hint);
+    ShowException(error, hint);
 }
 
 void TApplication::ShowException(const std::exception& error, const QString& informative)
 {
-    QString line = informative;
+    TMessageBoxRequest request{AnsiToUnicode(FTitle),
+                               AnsiToUnicode(std::string(error.what()) + "."),
+                               informative,
+                               QMessageBox::Critical,
+                               QMessageBox::Ok,
+                               QMessageBox::Ok,
+                               {}};
     const auto* streamError = dynamic_cast<const EStreamError*>(&error);
-    if (line.isEmpty() && streamError && streamError->Fault()) {
+    if (request.Informative.isEmpty() && streamError && streamError->Fault()) {
         const TFileFault& fault = *streamError->Fault();
         QString hint;
         if (FOnFileHint)
             FOnFileHint(fault, ReasonOf(fault), hint);
-        line = FileFaultLine(fault, hint);
+        request.Informative = FileFaultLine(fault, hint);
+        if (!hint.isEmpty())
+            request.KeptWhole.append(hint);
     }
-    MessageBox(std::string(error.what()) + ".", FTitle, QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, line);
+    ShowBox(request);
 }
 
 QMessageBox::StandardButton TApplication::MessageBox(const std::string& text, const std::string& caption,
@@ -149,14 +202,26 @@ QMessageBox::StandardButton TApplication::MessageBox(const std::string& text, co
                                                      QMessageBox::StandardButton defaultButton,
                                                      const QString& informative)
 {
-    const TMessageBoxRequest request{AnsiToUnicode(caption), AnsiToUnicode(text), informative, icon, buttons,
-                                     defaultButton};
+    return ShowBox({AnsiToUnicode(caption), AnsiToUnicode(text), informative, icon, buttons, defaultButton, {}});
+}
+
+QMessageBox::StandardButton TApplication::ShowBox(const TMessageBoxRequest& request)
+{
     if (FMessageBoxHook)
         return FMessageBoxHook(request);
     const QPointer<QWidget> active = QApplication::activeWindow();
-    QMessageBox box(request.Icon, request.Caption, BreakOnlyAtSpaces(request.Text), request.Buttons, active);
+    QMessageBox box(request.Icon, request.Caption, QString(), request.Buttons, active);
+    // Plain text in lines of their own making, narrow enough that the box does not wrap them
+    // again: Qt's own wrapping breaks after "/" or "-" as well as at spaces.
+    const QFontMetrics metrics(box.font());
+    const int width = BoxLineWidth(metrics, active ? *active->screen() : *QGuiApplication::primaryScreen());
+    box.setTextFormat(Qt::PlainText);
+    box.setText(BoxLines(request.Text, metrics, width, request.KeptWhole));
     if (!request.Informative.isEmpty())
-        box.setInformativeText(BreakOnlyAtSpaces(request.Informative));
+        box.setInformativeText(BoxLines(request.Informative, metrics, width, request.KeptWhole));
+    // The informative line would wrap at the width of the text above it.
+    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setWordWrap(false);
     box.setDefaultButton(request.DefaultButton);
     box.setWindowModality(Qt::ApplicationModal);
     const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());

@@ -20,6 +20,7 @@
 #include "platform/files/FileFault.h"
 #include "platform/forms/TForm.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMessageBox>
 #include <QObject>
@@ -39,11 +40,20 @@ struct TMessageBoxRequest {
     QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
     // The button that Enter chooses.
     QMessageBox::StandardButton DefaultButton = QMessageBox::Ok;
+    // Phrases of the text or the informative line that a line never breaks inside, such as a
+    // command to type.
+    QStringList KeptWhole;
 };
 
 // The error box explains a file error's fault; the handler may add a hint of the program's own,
-// such as the command that makes a missing folder, by setting Hint.
+// such as the command that makes a missing folder, by setting Hint, which the box keeps on one
+// line.
 using TFileHintEvent = TMethodEvent<const TFileFault&, TFileFaultReason, QString&>;
+
+// The error box is about to show an error that ended an event of Sender's (null when it ended
+// code run on no control's behalf); the handler may say what to do about it by setting Hint,
+// the line under the message. A file error's own line shows when no hint is set.
+using TExceptionHintEvent = TMethodEvent<QObject* /*Sender*/, const std::exception& /*E*/, QString& /*Hint*/>;
 
 class TApplication : public QObject {
     Q_OBJECT
@@ -88,25 +98,27 @@ public:
     // among them) are handled, through the dispatch.
     void Post(std::function<void()> code);
 
-    // Handles an error that left the program's code: shows it in the error box.
-    void HandleException(const std::exception& error);
+    // Handles an error that left the program's code, in an event of sender's (or of none): shows
+    // it in the error box, under it the hint that OnExceptionHint gives.
+    void HandleException(const std::exception& error, QObject* sender = nullptr);
     // The standard error box: the message followed by ".", the title as caption, a stop icon
     // and a single OK button; application-modal, and the window that was active is active
     // again afterwards. Under the message, informative when given, else for a file error with a
-    // fault the line that explains it (FileFaultLine, with OnFileHint's hint).
+    // fault the line that explains it (FileFaultLine, with OnFileHint's hint kept whole).
     void ShowException(const std::exception& error, const QString& informative = {});
 
     // A message box (text and caption in the ANSI code page) with the buttons, of which
     // defaultButton is the one Enter chooses, and the informative line under the text when it is
     // not empty; modal for the whole application. Returns the button chosen. Escape and closing
     // the box choose the only button, or else No. The text's lines break only at spaces
-    // (BreakOnlyAtSpaces).
+    // (BoxLines).
     QMessageBox::StandardButton MessageBox(const std::string& text, const std::string& caption, QMessageBox::Icon icon,
                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::Ok,
                                            const QString& informative = {});
 
     void SetOnFileHint(TFileHintEvent event) { FOnFileHint = event; }
+    void SetOnExceptionHint(TExceptionHintEvent event) { FOnExceptionHint = event; }
 
     // For tests only: message boxes go to hook instead of the screen (empty: to the screen),
     // and the hook's answer is the button chosen.
@@ -116,21 +128,27 @@ public:
 private:
     // The main form's closing ends the message loop.
     void SetMainForm(TForm* form);
+    // Shows the box the request describes, or hands it to the hook; returns the button chosen.
+    QMessageBox::StandardButton ShowBox(const TMessageBoxRequest& request);
 
     std::string FTitle;
     QIcon FIcon;
     TForm* FMainForm = nullptr;
     TMessageBoxHook FMessageBoxHook;
     TFileHintEvent FOnFileHint;
+    TExceptionHintEvent FOnExceptionHint;
 };
 
 // The application object while one lives, else null.
 extern TApplication* Application;
 
-// The text as a message box shows it: its lines break only at its spaces and its own line
-// breaks, never inside a word, so that a DOS path such as c:\data\file.txt stays on one line.
-// Word joiners (U+2060), which show nothing, hold the other break opportunities together.
-QString BreakOnlyAtSpaces(const QString& text);
+// The text as a message box shows it: in lines at most width pixels wide in the box's font,
+// broken only at its spaces (the space where a line breaks becomes the line break) and at its
+// own line breaks; never inside a word, so that a DOS path such as c:\data\file.txt stays whole,
+// nor inside any of keptWhole's phrases. A word or phrase wider than that has a line of its own.
+// Nothing else of the text changes: what a person copies from the box, and what a screen reader
+// reads, is the text, with no character that it lacks.
+QString BoxLines(const QString& text, const QFontMetrics& metrics, int width, const QStringList& keptWhole = {});
 
 // The title a program gets from its executable's path: the file name without directory and
 // extension, every letter after the first in lower case, at most 63 characters, in the ANSI

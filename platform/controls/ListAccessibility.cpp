@@ -49,3 +49,12 @@ void ReportRowChanges(QListView& view)
                      });
     QObject::connect(model, &QAbstractItemModel::modelReset, &view, [&view] { ReportReset(view); });
 }
+
+void ReportFocusedRow(QListView& view, int row)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(&view, QAccessible::Focus);
+    event.setChild(row);
+    QAccessible::updateAccessibility(&event);
+}

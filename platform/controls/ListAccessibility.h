@@ -10,3 +10,7 @@ class QListView;
 // From now on, every change of the view's model's rows is reported, while an assistive tool
 // listens; the view must have its model.
 void ReportRowChanges(QListView& view);
+
+// Tells an assistive tool that the row has the focus, as the view does itself only when its
+// current row changes.
+void ReportFocusedRow(QListView& view, int row);

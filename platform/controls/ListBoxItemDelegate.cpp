@@ -1,5 +1,7 @@
 #include "platform/controls/ListBoxItemDelegate.h"
 
+#include "platform/controls/FocusMark.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontMetricsF>
@@ -52,11 +54,17 @@ void ListBoxItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
     background.text.clear();
+    // The style's own focus mark is a faint dotted line: the row with the focus gets a mark that
+    // stands out instead.
+    background.state &= ~QStyle::State_HasFocus;
     const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
     const bool selected = option.state & QStyle::State_Selected;
+    const bool focused = option.state & QStyle::State_HasFocus;
+    if ((focused && !selected) || (selected && !HighlightStandsOut(option.palette)))
+        DrawMark(*painter, option.rect, MarkColour(option.palette));
     painter->save();
     painter->setFont(option.font);
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -69,20 +77,26 @@ QSize ListBoxItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     return {option.rect.width(), FItemHeight};
 }
 
+QString ListBoxItemDelegate::WholeTextIfCut(const QAbstractItemView& view, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const
+{
+    // The row shows as much of its text as fits beside the indent, in the part of it inside the
+    // view: a scroll bar covers the rest.
+    const QRect row = option.rect.intersected(view.viewport()->rect());
+    const QString text = ShownText(index);
+    const qreal width = QFontMetricsF(option.font).horizontalAdvance(text, TextLayout(option));
+    return width <= row.width() - TextIndent ? QString() : TooltipOf(text);
+}
+
 bool ListBoxItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                     const QModelIndex& index)
 {
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    // The row shows as much of its text as fits beside the indent, in the part of it inside the
-    // view: a scroll bar covers the rest.
-    const QRect row = option.rect.intersected(view->viewport()->rect());
-    const QString text = ShownText(index);
-    const qreal width = QFontMetricsF(option.font).horizontalAdvance(text, TextLayout(option));
-    const bool fits = width <= row.width() - TextIndent;
+    const QString whole = WholeTextIfCut(*view, option, index);
     // An empty text takes a tooltip down; the tooltip goes when the mouse leaves the row.
-    QToolTip::showText(event->globalPos(), fits ? QString() : TooltipOf(text), view->viewport(), row);
-    event->setAccepted(!fits);
+    QToolTip::showText(event->globalPos(), whole, view->viewport(), option.rect.intersected(view->viewport()->rect()));
+    event->setAccepted(!whole.isEmpty());
     return true;
 }
 

@@ -2,7 +2,8 @@
 // Paints a list box's items: every row ItemHeight pixels high, the text in the list box's
 // font, tabs expanded to a stop every 8 average character widths when the list box asks for
 // tab stops, and shown as a plain space when it does not. A row whose text does not fit shows
-// the whole text in a tooltip while the mouse rests on it.
+// the whole text in a tooltip while the mouse rests on it. The row with the keyboard focus, and
+// a selected row whose highlight does not stand out, carry a mark that does (FocusMark.h).
 
 #include <QStyledItemDelegate>
 
@@ -20,6 +21,11 @@ public:
                    const QModelIndex& index) override;
 
     void SetItemHeight(int itemHeight);
+
+    // The tooltip of a row whose text does not fit it in the view: the whole text; empty when
+    // the text fits.
+    QString WholeTextIfCut(const QAbstractItemView& view, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const;
 
 private:
     // The item's text as the row shows it, and how it is laid out in the row.

@@ -60,6 +60,6 @@ QWidget* TButton::CreateWindowHandle(const TCreateParams& params, QWidget* paren
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy((params.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
-    QObject::connect(button, &QPushButton::clicked, this, [this] { Dispatch([this] { Click(); }); });
+    QObject::connect(button, &QPushButton::clicked, this, [this] { Dispatch(this, [this] { Click(); }); });
     return button;
 }

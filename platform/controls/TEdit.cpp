@@ -138,7 +138,7 @@ std::optional<char32_t> TEdit::FirstDisallowed(const QString& text) const
 void TEdit::ReportRefused(char32_t character)
 {
     if (FOnRefuse)
-        Dispatch([&] { FOnRefuse(this, character); });
+        Dispatch(this, [&] { FOnRefuse(this, character); });
 }
 
 void TEdit::PutWindowTextBack(QLineEdit& edit)
@@ -158,5 +158,5 @@ void TEdit::AdoptWindowText(const QString& text)
     if (ansi == FText)
         return;
     FText = std::move(ansi);
-    Dispatch([this] { Change(); });
+    Dispatch(this, [this] { Change(); });
 }

@@ -1,5 +1,6 @@
 #include "platform/controls/TListBox.h"
 
+#include "platform/controls/FocusMark.h"
 #include "platform/controls/ListAccessibility.h"
 #include "platform/controls/ListBoxItemDelegate.h"
 #include "platform/controls/WindowStyles.h"
@@ -7,12 +8,16 @@
 
 #include <QKeyEvent>
 #include <QListView>
+#include <QPainter>
 #include <QPointer>
+#include <QToolTip>
 
 namespace {
 
 // The list box's window: a list view that moves and selects as a native list box does, and
-// offers each key to the list box's OnKeyDown first.
+// offers each key to the list box's OnKeyDown first. It shows that it has the keyboard focus by
+// a mark around it, empty or not; a key that moves to or selects a row whose text does not fit
+// shows the whole text in a tooltip at the row, as the mouse resting on it does.
 class TListBoxWindow final : public QListView {
 public:
     TListBoxWindow(TListBox& listBox, QWidget* parent) : QListView(parent), FListBox(listBox) {}
@@ -24,18 +29,57 @@ protected:
             int key = event->key();
             // The handler may do anything, even re-create the list box's window.
             const QPointer<QListView> self(this);
-            Dispatch([&] { onKeyDown(&FListBox, key, event->modifiers()); });
+            Dispatch(&FListBox, [&] { onKeyDown(&FListBox, key, event->modifiers()); });
             if (!self || key == 0) {
                 event->accept();
                 return;
             }
         }
+        const QPersistentModelIndex current = currentIndex();
+        const bool wasSelected = selectionModel()->isSelected(current);
         if (SelectsMarkedRow(*event)) {
             selectionModel()->setCurrentIndex(currentIndex(), QItemSelectionModel::ClearAndSelect);
             event->accept();
-            return;
+        } else {
+            QListView::keyPressEvent(event);
         }
-        QListView::keyPressEvent(event);
+        const bool moved = currentIndex() != current;
+        // A row selected where the focus mark was moves no focus, which the view reports only
+        // when it moves: the screen reader is told that the row has it, to speak it as any other.
+        if (!moved && current.isValid() && !wasSelected && selectionModel()->isSelected(current))
+            ReportFocusedRow(*this, current.row());
+        if (moved || wasSelected != selectionModel()->isSelected(current))
+            ShowWholeText(currentIndex());
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QListView::focusInEvent(event);
+        viewport()->update();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QListView::focusOutEvent(event);
+        viewport()->update();
+    }
+
+    // The view moves what it has painted as it scrolls: the focus mark, which stays put, is
+    // painted anew.
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QListView::scrollContentsBy(dx, dy);
+        if (hasFocus())
+            viewport()->update();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        QListView::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(viewport());
+        DrawMark(painter, viewport()->rect(), MarkColour(palette()));
     }
 
 private:
@@ -47,6 +91,20 @@ private:
         const bool upOrDown = event.key() == Qt::Key_Down || event.key() == Qt::Key_Up;
         return upOrDown && !(event.modifiers() & Qt::ControlModifier) && currentIndex().isValid() &&
             !selectionModel()->hasSelection();
+    }
+
+    // The whole text of the row in a tooltip under it, when the row cuts it; else no tooltip.
+    void ShowWholeText(const QModelIndex& index)
+    {
+        if (!index.isValid())
+            return;
+        scrollTo(index);
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index);
+        const QString whole = static_cast<ListBoxItemDelegate*>(itemDelegate())->WholeTextIfCut(*this, option, index);
+        const QRect row = option.rect.intersected(viewport()->rect());
+        QToolTip::showText(viewport()->mapToGlobal(row.bottomLeft()), whole, viewport(), row);
     }
 
     TListBox& FListBox;
@@ -153,6 +211,8 @@ QWidget* TListBox::CreateWindowHandle(const TCreateParams& params, QWidget* pare
                      });
     view->setModel(&FItems);
     ReportRowChanges(*view);
+    // Items replaced as a whole show from the top, as in a host list box cleared and refilled.
+    QObject::connect(&FItems, &QAbstractItemModel::modelReset, view, [view] { view->scrollToTop(); });
     view->setItemDelegate(new ListBoxItemDelegate(FItemHeight, params.Style & LBS_USETABSTOPS, view));
     view->setUniformItemSizes(true);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

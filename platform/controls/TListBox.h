@@ -4,7 +4,11 @@
 // window being re-created.
 //
 // Its keys are a native list box's: while nothing is selected, the first Down or Up selects the
-// row with the focus mark (the first row, at first), and Space selects that row.
+// row with the focus mark (the first row, at first), and Space selects that row. The list shows
+// that it has the keyboard focus, and which row has it, by marks that stand out (FocusMark.h);
+// a key that moves to a row too narrow for its text shows the whole text in a tooltip. Items
+// replaced as a whole (Clear, or the changes between BeginUpdate and EndUpdate) show from the
+// top of the list.
 
 #include "platform/controls/TListBoxItems.h"
 #include "platform/controls/TWinControl.h"

@@ -12,10 +12,10 @@ TExceptionHandler& Handler()
     return handler;
 }
 
-void Handle(const std::exception& error)
+void Handle(const std::exception& error, QObject* sender)
 {
     if (Handler())
-        Handler()(error);
+        Handler()(error, sender);
     else
         std::fprintf(stderr, "%s.\n", error.what());
 }
@@ -27,13 +27,13 @@ void SetExceptionHandler(TExceptionHandler handler)
     Handler() = std::move(handler);
 }
 
-void HandleCurrentException() noexcept
+void HandleCurrentException(QObject* sender) noexcept
 {
     try {
         throw;
     } catch (const std::exception& error) {
-        Handle(error);
+        Handle(error, sender);
     } catch (...) {
-        Handle(Exception("Unknown error"));
+        Handle(Exception("Unknown error"), sender);
     }
 }

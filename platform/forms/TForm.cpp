@@ -145,7 +145,7 @@ bool TForm::CloseQuery()
 {
     bool canClose = true;
     bool answered = false;
-    Dispatch([&] {
+    Dispatch(this, [&] {
         if (FOnCloseQuery)
             FOnCloseQuery(this, canClose);
         answered = true;

@@ -415,6 +415,29 @@ TEST_F(Commands, AddShowsTheNewEntryWholeAndLeavesTheSelectionAlone)
     EXPECT_TRUE(ShownWhole(*FForm, 17));
 }
 
+// Each sort and "load list" show the list from its first entry, wherever the last add left it;
+// a load that fails leaves the list where it was.
+TEST_F(Commands, ASortAndALoadShowTheListFromItsTop)
+{
+    WriteListFileBytes(ListFileOf(Numbered(15)));
+    Start();
+    for (TButton* command : {FForm->Button1, FForm->Button2, FForm->Button5}) {
+        SCOPED_TRACE(FForm->Button1 == command       ? "Sort Ascending"
+                         : FForm->Button2 == command ? "Sort Descending"
+                                                     : "load list");
+        TypeIntoEntry("added");
+        Click(FForm->Button3);
+        ASSERT_FALSE(ShownWhole(*FForm, 0));
+        Click(command);
+        EXPECT_TRUE(ShownWhole(*FForm, 0));
+    }
+    Click(FForm->Button3);
+    std::filesystem::remove(ListFileHostPath());
+    Click(FForm->Button5);
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{CannotOpen});
+    EXPECT_FALSE(ShownWhole(*FForm, 0));
+}
+
 // The Delete key in the list is "delete selected" while an entry is selected, the save and its
 // error included; with none selected it does nothing at all, and says nothing.
 TEST_F(Commands, TheDeleteKeyInTheListDeletesTheSelectedEntry)

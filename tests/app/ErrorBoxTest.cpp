@@ -8,7 +8,11 @@
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/ListFilePaths.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -18,13 +22,14 @@ namespace {
 
 const std::string CannotCreateList = "Cannot create file " + std::string(ListFilePath) + ".";
 const std::string CannotOpenList = "Cannot open file " + std::string(ListFilePath) + ".";
+const char* const SelectFirst = "Select an entry in the list first, then click \"delete selected\".";
 
 struct Failure {
     const char* Name;
     void (*Provoke)(ProgramTest& test);
     std::string Box;
     // The line under the message: where the file is, relative to drive C:'s folder, and why it
-    // failed; none for an error that names no file.
+    // failed; for an error that names no file, Why is the whole line, or there is none.
     std::string File = {};
     const char* Why = nullptr;
     // After a failed load, the next add first keeps the file that could not be read, and says so.
@@ -71,7 +76,7 @@ TEST_P(ErrorBox, ShowsTheMessageUnderTheProgramsTitleAndTheProgramGoesOn)
                   QStringLiteral("It is %1 on this computer: %2.")
                       .arg(QString::fromStdString(FDrive.HostPath(GetParam().File)), GetParam().Why));
     else
-        EXPECT_EQ(box.Informative, "");
+        EXPECT_EQ(box.Informative, GetParam().Why ? GetParam().Why : "");
 
     if (std::filesystem::is_directory(FDrive.HostPath(ListFileOnDrive())))
         std::filesystem::remove(FDrive.HostPath(ListFileOnDrive()));
@@ -85,8 +90,11 @@ TEST_P(ErrorBox, ShowsTheMessageUnderTheProgramsTitleAndTheProgramGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ErrorBox,
-    testing::Values(Failure{"DeleteWithNothingSelected", [](ProgramTest& test) { test.Click(test.FForm->Button4); },
-                            "List index out of bounds."},
+    testing::Values(Failure{"DeleteWithNothingSelected",
+                            [](ProgramTest& test) { test.Click(test.FForm->Button4); },
+                            "List index out of bounds.",
+                            {},
+                            SelectFirst},
                     Failure{"AddWhenTheFileCannotBeCreated",
                             [](ProgramTest& test) {
                                 std::filesystem::remove_all(test.FDrive.HostPath(ListFolderOnDrive()));
@@ -118,3 +126,53 @@ INSTANTIATE_TEST_SUITE_P(
                             nullptr,
                             true}),
     [](const testing::TestParamInfo<Failure>& info) { return std::string(info.param.Name); });
+
+// Only "delete selected" says that an entry is to be selected: the same error from any other
+// control's event, a sort's among them, or from no control's, has no line under it.
+TEST_F(ProgramTest, TheIndexErrorSaysToSelectAnEntryOnlyFromDeleteSelected)
+{
+    Start();
+    const struct {
+        const char* Name;
+        QObject* Sender;
+        QString Line;
+    } senders[] = {
+        {"delete selected", FForm->Button4, SelectFirst},
+        {"Sort Ascending", FForm->Button1, {}},
+        {"Sort Descending", FForm->Button2, {}},
+        {"the list", FForm->quorvel1, {}},
+        {"no control", nullptr, {}},
+    };
+    for (const auto& sender : senders) {
+        SCOPED_TRACE(sender.Name);
+        FBoxes.clear();
+        Dispatch(sender.Sender, [] { TStrings::CheckIndex(-1, 0); });
+        ASSERT_EQ(FBoxes.size(), 1u);
+        EXPECT_EQ(FBoxes.front().Text, "List index out of bounds.");
+        EXPECT_EQ(FBoxes.front().Informative, sender.Line);
+    }
+}
+
+// On the screen, the line under "Cannot create file" breaks only at spaces and never inside the
+// command that makes the folder, so that the command copies from the box as it is to be typed;
+// the box shows nothing the line does not hold.
+TEST_F(ProgramTest, TheMissingFoldersCommandShowsWholeInTheBox)
+{
+    Start();
+    std::filesystem::remove_all(FDrive.HostPath(ListFolderOnDrive()));
+    const QString command = QStringLiteral("mkdir -p \"$(phonelist --list-folder)\" makes it");
+    const QString expected = QStringLiteral("It is %1 on this computer: its folder does not exist (%2).")
+                                 .arg(QString::fromStdString(FDrive.HostPath(ListFileOnDrive())), command);
+    QString shown;
+    FApplication.SetMessageBoxHook({});
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Click(FForm->Button3);
+    EXPECT_EQ(QString(shown).replace(u'\n', u' '), expected);
+    EXPECT_TRUE(shown.split(u'\n').size() > 1) << "the line is long enough to break";
+    EXPECT_TRUE(shown.contains(command)) << shown.toStdString();
+}

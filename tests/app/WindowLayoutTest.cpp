@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QKeySequence>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -143,8 +144,9 @@ TEST_F(WindowLayout, TheWindowIsWhatItsStoredFormDescribes)
         EXPECT_EQ(control.Control->TabOrder(), control.TabOrder);
         if (const auto* button = qobject_cast<TButton*>(control.Control)) {
             EXPECT_EQ(button->OnClick(), control.OnClick);
+            // The caption's words as stored; the program marks an access key in them.
             const auto* pushButton = static_cast<QPushButton*>(widget);
-            EXPECT_EQ(pushButton->text(), control.Text);
+            EXPECT_EQ(QString(pushButton->text()).remove(u'&'), control.Text);
             EXPECT_FALSE(pushButton->isDefault());
             EXPECT_FALSE(pushButton->autoDefault());
         }
@@ -209,6 +211,42 @@ TEST_F(WindowLayout, TabWalksTheControlsInTabOrderAndComesRound)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next.Control->Handle()) << "expected " << next.Name;
     }
+}
+
+// Each button has an Alt+letter access key of its own, shown underlined in its caption, which a
+// screen reader finds as the button's key binding and which clicks the button; the entry field
+// and the list have none.
+TEST_F(WindowLayout, EveryButtonHasAnAccessKeyOfItsOwn)
+{
+    Start();
+    std::map<QKeySequence, std::string> keys;
+    for (const StoredControl& control : StoredControls(*FForm)) {
+        SCOPED_TRACE(control.Name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control.Control->Handle());
+        ASSERT_NE(accessible, nullptr);
+        const auto* button = qobject_cast<QPushButton*>(control.Control->Handle());
+        if (!button) {
+            EXPECT_TRUE(QKeySequence::mnemonic(accessible->text(QAccessible::Name)).isEmpty());
+            continue;
+        }
+        const QKeySequence key = QKeySequence::mnemonic(button->text());
+        ASSERT_EQ(key.count(), 1);
+        EXPECT_EQ(key[0].keyboardModifiers(), Qt::AltModifier);
+        EXPECT_TRUE(keys.emplace(key, control.Name).second) << "the key of " << keys[key];
+        EXPECT_EQ(button->shortcut(), key);
+        QAccessibleActionInterface* actions = accessible->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                  QStringList{key.toString(QKeySequence::NativeText)});
+    }
+    EXPECT_EQ(keys.size(), 5u);
+
+    // Alt+S from the entry field adds the entry, as "add a string" does.
+    TypeIntoEntry("Anna 1234");
+    const QKeySequence add = QKeySequence::mnemonic(static_cast<QPushButton*>(FForm->Button3->Handle())->text());
+    QTest::keySequence(FForm->Handle(), add);
+    QTRY_COMPARE(Entries(), std::vector<std::string>{"Anna 1234"});
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Anna 1234"}));
 }
 
 TEST_F(WindowLayout, EnterInTheEntryFieldTriggersNothing)

@@ -251,6 +251,7 @@ class PhoneList:
 
         self.check_typed()
         self.check_qt_texts()
+        self.check_access_keys()
 
         self.check_view_after_adds()
 
@@ -290,6 +291,14 @@ class PhoneList:
         subprocess.run(["xdotool", "key", "Escape"], check=True)
         if "R\u00fcckg\u00e4ngig" not in items:  # Undo
             fail(f"the entry field's context menu holds {items}")
+
+    def check_access_keys(self):
+        """Each button's press action has an Alt+letter key binding of its own; the buttons keep
+        their captions as their names."""
+        captions = ("Sort Ascending", "Sort Descending", "add a string", "delete selected", "load list")
+        bindings = {caption: self.controls[caption].queryAction().getKeyBinding(0) for caption in captions}
+        if any(not binding.startswith("Alt+") for binding in bindings.values()) or len(set(bindings.values())) != 5:
+            fail(f"the buttons' key bindings are {bindings}, expected five Alt+letter keys, no two alike")
 
     def click_field(self, button):
         extents = self.field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader says: Orca, with its default settings, beside the program on a real X
 # server (Xvfb), on the accessibility bus of a private D-Bus session. The window is to be
-# spoken as an application's window, and every character typed into the entry field that the
-# field refuses as the notice's text as it stands.
+# spoken as an application's window, every character typed into the entry field that the
+# field refuses as the notice's text as it stands, and what each command did in the program's
+# own words, the buttons reached by their access keys and the list by the keyboard.
 # Orca's speech goes to a speech-dispatcher of this session, which says nothing aloud; what Orca
 # says is read from its debug file, whose SPEECH OUTPUT lines hold every text it speaks.
 #
@@ -47,6 +48,12 @@ end_at_exit $!
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 step="Orca"
+# Orca will not start while another Orca of the same user runs, in whatever session: a minute
+# for that one to end.
+for _ in $(seq 600); do
+  pgrep -u "$(id -u)" -x orca >/dev/null || break
+  sleep 0.1
+done
 orca --user-prefs "$work/orca-prefs" --debug-file "$debug" >"$work/orca.log" 2>&1 &
 end_at_exit $!
 for _ in $(seq 300); do
@@ -87,5 +94,75 @@ for times in 1 2; do
   xdotool type --delay 50 "Ł"
   expect_said '"Ł" cannot be kept in the phone list file.' "$times"
 done
+
+# Each command says what it did once it is done; the first Down in the list speaks the row it
+# selects, as every later one does. The commands are given by keys, which reach the program in
+# the order typed (a click could overtake the keys before it, which the program hands to the
+# screen reader first).
+step="an add"
+type_entry "Bert 5678"
+xdotool key alt+s
+expect_said "Added Bert 5678." 1
+type_entry "Anna 1234"
+xdotool key Tab space
+expect_said "Added Anna 1234." 1
+step="the sorts"
+xdotool key alt+a
+expect_said "Sorted ascending." 1
+xdotool key alt+d
+expect_said "Sorted descending." 1
+xdotool key alt+a
+expect_said "Sorted ascending." 2
+step="the first Down in the list"
+# An access key leaves the focus where it was: from "add a string" back through the entry field
+# and the two sort buttons to the list, which Orca names as it did at the start, with no row
+# selected.
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab
+expect_said "'phone list.'" 2
+# Once Orca has said what it says of the list, the next row it speaks is the one Down selects.
+sleep 1
+rows_said=$(said "'Anna 1234.'")
+xdotool key Down
+expect_said "'Anna 1234.'" $((rows_said + 1))
+step="a delete"
+xdotool key Delete
+expect_said "Deleted Anna 1234." 1
+expect_list "Bert 5678"
+step="a load"
+xdotool key alt+l
+expect_said "Loaded 1 entry." 1
+
+# A command that ends in an error says no more than its box, which Orca reads as it shows: here
+# with the line that says what to do, and a command that reads as it is to be typed. Once the
+# box has gone, Orca speaks the window again, which has the keys from then on.
+step="delete with nothing selected"
+xdotool key alt+e
+expect_said "Select an entry in the list first, then click" 1
+# Space on OK, which a button acts on as the key is released: on Return the box goes as the key
+# is pressed, and Qt's accessibility bridge, which holds each key for the screen reader first,
+# then loses the release it held for the box (a leak the sanitizer reports).
+answer_box phonelist space
+expect_said "phone list frame" 2
+step="an add whose folder is missing"
+rm -r "$list_folder"
+xdotool key alt+s
+# The box's lines break at spaces, and an utterance keeps the line breaks: its lines joined.
+command='mkdir -p "$(phonelist --list-folder)" makes it'
+utterances() { tr '\n' ' ' <"$debug" | grep -o "SPEECH OUTPUT: '[^']*'" || true; }
+for _ in $(seq 100); do
+  utterances | grep -qF "$command" && break
+  sleep 0.1
+  xdotool key shift
+done
+utterances | grep -qF "$command" || fail "Orca did not say $command; it said: $(utterances | grep -vF "'left shift '")"
+answer_box phonelist space
+expect_said "phone list frame" 3
+(($(said "notification Deleted") == 1 && $(said "notification Added") == 2)) || fail "a failed command said what it did"
+# With its folder back, the list is saved again, and the window closes without asking.
+mkdir "$list_folder"
+xdotool key alt+s
+expect_said "Added Anna 1234." 2
 close_program 0
+# What Orca said, for a person reading the test's log.
+grep -F "SPEECH OUTPUT" "$debug" | grep -vF "'left shift '" || true
 echo "orca: passed"

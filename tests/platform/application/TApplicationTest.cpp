@@ -4,9 +4,9 @@
 #include "platform/errors/Exceptions.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTextLayout>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -245,59 +245,58 @@ TEST(TApplication, AMessageBoxAnswersWithTheButtonChosen)
 
 namespace {
 
-// Where the lines of text start when it is laid out in the font at the width, after the first.
-std::vector<qsizetype> LineStarts(const QString& text, const QFont& font, int width)
+// Whether shown is text with some of its spaces made line breaks, and nothing else changed.
+bool IsTextBrokenAtSpaces(const QString& shown, const QString& text)
 {
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    std::vector<qsizetype> starts;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (line.textStart() > 0)
-            starts.push_back(line.textStart());
-    }
-    layout.endLayout();
-    return starts;
-}
-
-// Whether every line of text, laid out at every width from narrow to wide, starts after a space.
-bool BreaksOnlyAtSpaces(const QString& text, const QFont& font)
-{
-    for (int width = 10; width <= 600; width += 5)
-        for (const qsizetype start : LineStarts(text, font, width))
-            if (!text.at(start - 1).isSpace())
-                return false;
+    if (shown.size() != text.size())
+        return false;
+    for (qsizetype at = 0; at < text.size(); ++at)
+        if (shown.at(at) != text.at(at) && !(shown.at(at) == u'\n' && text.at(at) == u' '))
+            return false;
     return true;
 }
 
 } // namespace
 
-// A message box's text breaks only at its spaces: a DOS path in it stays whole on its line,
-// which it would not be by the usual line breaking (after ":" or at "\"). Nothing else of the
-// text changes.
+// A message box's lines break only at the text's spaces: a DOS path stays whole on its line,
+// which it would not be by Qt's line breaking (after ":", "\" or "-"), and so does a phrase kept
+// whole. The box shows no character the text lacks, so a copy of it or a screen reader's reading
+// is the text itself.
 TEST(TApplication, AMessageBoxBreaksItsTextOnlyAtSpaces)
 {
     TApplication application;
-    const std::string question = "The last change could not be saved to c:\\data\\list-of-2024.txt. Close anyway?";
-    QString shown;
-    QFont font;
+    const QString question = QStringLiteral("The last change could not be saved to c:\\data\\list-of-2024.txt. Close "
+                                            "anyway? The other program may still hold it, or the disk may be full.");
+    const QString command = QStringLiteral("mkdir -p \"$(phonelist --list-folder)\" makes it");
+    const QString line = QStringLiteral("It is ~/.local/share/phonelist/c/tolmar/ruvo.dat on this computer: its "
+                                        "folder does not exist (%1).")
+                             .arg(command);
+    QString shownText, shownLine;
+    // Whether every line of each label fits its width whole, as the box shows it.
+    bool fits = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        shown = box->text();
-        font = box->font();
+        shownText = box->text();
+        shownLine = box->informativeText();
+        fits = true;
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            for (const QString& row : label->text().split(u'\n'))
+                fits = fits && label->fontMetrics().horizontalAdvance(row) <= label->contentsRect().width();
         box->button(QMessageBox::No)->click();
     });
-    application.MessageBox(question, "platform_tests", QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
-                           QMessageBox::No);
+    application.MessageBox(question.toStdString(), "platform_tests", QMessageBox::Warning,
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No, line);
+    EXPECT_TRUE(fits) << "the box breaks no line again";
+    EXPECT_TRUE(IsTextBrokenAtSpaces(shownText, question)) << shownText.toStdString();
+    EXPECT_TRUE(IsTextBrokenAtSpaces(shownLine, line)) << shownLine.toStdString();
+    EXPECT_TRUE(shownText.contains(u'\n')) << "the text is long enough to break";
 
-    const QString original = QString::fromStdString(question);
-    ASSERT_FALSE(BreaksOnlyAtSpaces(original, font)) << "the widths tried show nothing";
-    EXPECT_TRUE(BreaksOnlyAtSpaces(shown, font)) << shown.toStdString();
-    EXPECT_EQ(QString(shown).remove(QChar(0x2060)), original);
-    // Line breaks of the text's own stay.
-    EXPECT_EQ(BreakOnlyAtSpaces("one\ntwo"), "one\ntwo");
+    // Narrower than any of its words, a line breaks at every space but those of a phrase kept
+    // whole; a line break of the text's own stays.
+    const QFontMetrics metrics{QFont()};
+    const QString narrow = BoxLines(line + QStringLiteral("\nnext"), metrics, 1, {command});
+    EXPECT_EQ(narrow,
+              QString(line).replace(u' ', u'\n').replace(QString(command).replace(u' ', u'\n'), command) +
+                  QStringLiteral("\nnext"));
 }

@@ -377,3 +377,85 @@ TEST(TListBox, ARowTooLongForTheListShowsItsTextInATooltip)
         EXPECT_EQ(shown.toStdString(), texts[row]);
     }
 }
+
+// By keyboard as well: a key that moves to a row that cuts its text shows the whole text in a
+// tooltip at the row, and a key that moves to one that fits takes it down.
+TEST(TListBox, AKeyThatMovesToARowTooLongForTheListShowsItsText)
+{
+    const std::string longer = "Anna Bernd Carla " + std::string(60, 'x');
+    TListBox listBox(nullptr);
+    listBox.SetBounds(0, 0, 200, 100);
+    Fill(listBox.Items(), {"anna", longer, "carla"});
+    QListView& view = ViewOf(listBox);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_FALSE(QToolTip::isVisible()) << "the first row fits";
+    QTest::keyClick(&view, Qt::Key_Down);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), longer);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+
+    // The first key on a fresh focus selects the marked row without moving to it: a row that
+    // cuts its text shows it all the same.
+    listBox.SetItemIndex(-1);
+    view.setCurrentIndex(view.model()->index(1, 0));
+    view.selectionModel()->clearSelection();
+    QTest::keyClick(&view, Qt::Key_Space);
+    ASSERT_EQ(listBox.ItemIndex(), 1);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text().toStdString(), longer);
+    QToolTip::hideText();
+}
+
+// Items replaced as a whole (a sort's or a load's update, a Clear and refill) show from the
+// top, wherever the list was scrolled to; an added item leaves the list where it was.
+TEST(TListBox, ItemsReplacedAsAWholeShowFromTheTop)
+{
+    TListBox listBox(nullptr);
+    listBox.SetBounds(0, 0, 200, 2 + 6 * listBox.ItemHeight());
+    std::vector<std::string> texts;
+    for (int i = 0; i < 30; ++i)
+        texts.push_back("item " + std::to_string(i));
+    Fill(listBox.Items(), texts);
+    QListView& view = ViewOf(listBox);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const struct {
+        const char* Name;
+        std::function<void()> Replace;
+    } replacements[] = {
+        {"an update",
+         [&] {
+             listBox.Items().BeginUpdate();
+             listBox.Items().Delete(0);
+             listBox.Items().Add("item 0");
+             listBox.Items().EndUpdate();
+         }},
+        {"a Clear and refill",
+         [&] {
+             listBox.Items().Clear();
+             Fill(listBox.Items(), texts);
+         }},
+        {"an assignment",
+         [&] {
+             TStringList other;
+             Fill(other, texts);
+             listBox.Items().Assign(other);
+         }},
+    };
+    for (const auto& replacement : replacements) {
+        SCOPED_TRACE(replacement.Name);
+        listBox.ScrollIntoView(29);
+        ASSERT_GT(view.verticalScrollBar()->value(), 0);
+        replacement.Replace();
+        EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(view.indexAt(QPoint(5, 5)).row(), 0) << "the first item is in view";
+    }
+    listBox.ScrollIntoView(29);
+    const int scrolled = view.verticalScrollBar()->value();
+    listBox.Items().Add("item 30");
+    EXPECT_EQ(view.verticalScrollBar()->value(), scrolled);
+}

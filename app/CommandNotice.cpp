@@ -1,0 +1,44 @@
+#include "app/CommandNotice.h"
+
+#include "platform/controls/AccessibleNotice.h"
+#include "platform/controls/TWinControl.h"
+#include "platform/text/CodePage.h"
+
+#include <QString>
+
+namespace {
+
+QString EntryName(const std::string& entry)
+{
+    return entry.empty() ? QStringLiteral("an empty entry") : AnsiToUnicode(entry);
+}
+
+void Say(TWinControl& list, const QString& text)
+{
+    ShowAccessibleNotice(*list.Handle(), text);
+}
+
+} // namespace
+
+void SayAdded(TWinControl& list, const std::string& entry)
+{
+    Say(list, QStringLiteral("Added %1.").arg(EntryName(entry)));
+}
+
+void SayDeleted(TWinControl& list, const std::string& entry)
+{
+    Say(list, QStringLiteral("Deleted %1.").arg(EntryName(entry)));
+}
+
+void SaySorted(TWinControl& list, TSortWay way)
+{
+    Say(list, way == TSortWay::Ascending ? QStringLiteral("Sorted ascending.") : QStringLiteral("Sorted descending."));
+}
+
+void SayLoaded(TWinControl& list, int count)
+{
+    if (count == 0)
+        Say(list, QStringLiteral("Loaded no entries."));
+    else
+        Say(list, count == 1 ? QStringLiteral("Loaded 1 entry.") : QStringLiteral("Loaded %1 entries.").arg(count));
+}

@@ -1,6 +1,6 @@
 #include "platform/application/TApplication.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
 
 #include <QApplication>
 #include <QFile>
@@ -62,10 +62,7 @@ std::string TitleFromExeName(const QString& path)
         name.truncate(dot);
     name = name.left(1) + name.mid(1).toLower();
     name.truncate(MaxTitleLength);
-    std::string title;
-    for (const QChar character : name)
-        title.push_back(static_cast<char>(UnicodeCharToAnsi(character.unicode()).value_or('?')));
-    return title;
+    return QStringToUtf8(name);
 }
 
 TApplication::TApplication()
@@ -149,7 +146,7 @@ QMessageBox::StandardButton TApplication::MessageBox(const std::string& text, co
                                                      QMessageBox::StandardButton defaultButton,
                                                      const QString& informative)
 {
-    const TMessageBoxRequest request{AnsiToUnicode(caption), AnsiToUnicode(text), informative, icon, buttons,
+    const TMessageBoxRequest request{Utf8ToQString(caption), Utf8ToQString(text), informative, icon, buttons,
                                      defaultButton};
     if (FMessageBoxHook)
         return FMessageBoxHook(request);

@@ -117,6 +117,15 @@ char* AnsiToUtf8(std::string_view ansi, char* out)
     return out;
 }
 
+std::string AnsiToUtf8(std::string_view ansi)
+{
+    if (IsAscii(ansi))
+        return std::string(ansi);
+    std::string utf8(Utf8Room(ansi.size()), '\0');
+    utf8.resize(static_cast<std::size_t>(AnsiToUtf8(ansi, utf8.data()) - utf8.data()));
+    return utf8;
+}
+
 std::optional<std::string> UnicodeToAnsi(const QString& text)
 {
     std::string ansi;

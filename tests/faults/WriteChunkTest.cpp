@@ -11,9 +11,13 @@
 
 namespace {
 
-std::vector<std::string> Repeat(int count, std::size_t size)
+// count texts, each of size characters, all the character given (in UTF-8).
+std::vector<std::string> Repeat(int count, std::size_t size, const std::string& character = "x")
 {
-    return std::vector<std::string>(static_cast<std::size_t>(count), std::string(size, 'x'));
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i)
+        text += character;
+    return std::vector<std::string>(static_cast<std::size_t>(count), text);
 }
 
 std::vector<std::string> operator+(std::vector<std::string> texts, const std::vector<std::string>& more)
@@ -25,7 +29,8 @@ std::vector<std::string> operator+(std::vector<std::string> texts, const std::ve
 } // namespace
 
 // The pending bytes go to the file before an item once 3,840 or more are pending, and after the
-// last item; so a write is never more than 4,096 bytes.
+// last item; so a write in the code page is never more than 4,096 bytes. In UTF-8 they go before
+// an item that would not fit with them in 4,096 bytes as well.
 TEST(ListFile, WritesPendingBytesOnceTheyReach3840)
 {
     const struct {
@@ -37,6 +42,13 @@ TEST(ListFile, WritesPendingBytesOnceTheyReach3840)
         {"3,838 bytes pending: not yet", Repeat(59, 62) + Repeat(1, 60) + Repeat(1, 62), {3902}},
         {"3,840 bytes pending", Repeat(61, 62), {3840, 64}},
         {"3,839 bytes, then the longest item", Repeat(1, 237) + Repeat(15, 238) + Repeat(2, 255), {4096, 257}},
+        {"3,839 bytes, then the longest item in the code page, two bytes a character in UTF-8",
+         Repeat(1, 237) + Repeat(15, 238) + Repeat(2, 255, "\u00E9"),
+         {4096, 257}},
+        {"3,839 bytes, then an item in UTF-8 that does not fit with them",
+         Repeat(1, 237) + Repeat(15, 238) + Repeat(1, 255, "\u0141"),
+         {3839, 512}},
+        {"the longest items in UTF-8", Repeat(5, 255, "\U0001F600"), {4088, 1022}},
     };
     for (const auto& c : cases) {
         TempDrive drive;

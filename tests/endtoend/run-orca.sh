@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader says: Orca, with its default settings, beside the program on a real X
 # server (Xvfb), on the accessibility bus of a private D-Bus session. The window is to be
-# spoken as an application's window, and every character typed into the entry field that the
-# field refuses as the notice's text as it stands.
+# spoken as an application's window, and every line break that an on-screen keyboard inserts into
+# the entry field through the accessibility interface, which the field refuses, as the notice's
+# text as it stands.
 # Orca's speech goes to a speech-dispatcher of this session, which says nothing aloud; what Orca
 # says is read from its debug file, whose SPEECH OUTPUT lines hold every text it speaks.
 #
@@ -84,8 +85,8 @@ step="the entry field's refusals"
 type_entry "x"
 expect_said "new entry" 1
 for times in 1 2; do
-  xdotool type --delay 50 "Ł"
-  expect_said '"Ł" cannot be kept in the phone list file.' "$times"
+  /usr/bin/python3 "$(dirname "$0")/accessibility.py" insert-line-break || fail "see above"
+  expect_said 'a line break cannot be kept in the phone list file.' "$times"
 done
 close_program 0
 echo "orca: passed"

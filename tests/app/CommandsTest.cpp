@@ -339,6 +339,12 @@ TEST_F(Commands, TheEntryFieldSaysWhileItHoldsMoreThanAnEntryKeeps)
 {
     const QString onlyTheFirst = "Only the first 255 characters are kept.";
     Start();
+    // Characters count, not their bytes.
+    TypeIntoEntry(QString(255, QChar(0x0141)));
+    EXPECT_EQ(Tooltip(), "");
+    TypeAtEndOfEntry(QString::fromUtf8("\U0001F600"));
+    EXPECT_EQ(Tooltip(), onlyTheFirst);
+
     TypeIntoEntry(QString(255, 'x'));
     EXPECT_EQ(Tooltip(), "");
     TypeAtEndOfEntry("y");

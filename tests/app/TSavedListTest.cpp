@@ -412,6 +412,31 @@ TEST_F(SavedList, TheFirstEntryBeyondTheCodePageTurnsTheFileIntoUtf8AndKeepsItFi
     EXPECT_EQ(BackupBytes(), old + "Anna 2\r\n");
 }
 
+// The file in the code page stays as it is when it cannot be kept, and the save fails; a list
+// that fits the code page again is saved in it, and the next entry beyond it tries again.
+TEST_F(SavedList, AFileInTheCodePageThatCannotBeKeptStaysAndTheNextSaveTriesAgain)
+{
+    const std::string old = ListFileOf({"Jos\xE9 1"});
+    WriteListFileBytes(old);
+    Start();
+    std::filesystem::create_directory(FDrive.HostPath(ListBackupOnDrive()));
+    Add(QString::fromUtf8("\u0141ukasz 2"));
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromStdString("Cannot create file " + ListBackupPath() + ".")});
+    EXPECT_EQ(ListFileBytes(), old);
+
+    std::filesystem::remove(FDrive.HostPath(ListBackupOnDrive()));
+    ClickEntryInList(1);
+    Click(FForm->Button4);
+    EXPECT_EQ(ListFileBytes(), old) << "in the code page again";
+    EXPECT_EQ(FBoxes.size(), 1u);
+    EXPECT_FALSE(BackupBytes());
+
+    Add(QString::fromUtf8("\u0141ukasz 2"));
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Jos\u00E9 1", "\u0141ukasz 2"}));
+    EXPECT_EQ(BackupBytes(), old);
+    EXPECT_EQ(FBoxes.size(), 2u);
+}
+
 // A list never saved has no file to keep: its first save is in UTF-8 when it must be, silently.
 TEST_F(SavedList, ANewListIsSavedInUtf8WhenItMustBeWithNoBox)
 {

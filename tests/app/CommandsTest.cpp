@@ -6,6 +6,7 @@
 
 #include "app/ListFile.h"
 #include "platform/files/DosPath.h"
+#include "tests/support/ItemContents.h"
 #include "tests/support/ListFilePaths.h"
 
 #include <QApplication>
@@ -31,15 +32,6 @@ const QString CannotCreate = QString::fromStdString("Cannot create file " + std:
 QString Cannot(const QString& character)
 {
     return character + " cannot be kept in the phone list file.";
-}
-
-// The text n times over.
-std::string Repeat(std::size_t n, const std::string& text)
-{
-    std::string repeated;
-    for (std::size_t i = 0; i < n; ++i)
-        repeated += text;
-    return repeated;
 }
 
 // The tooltip on the screen; empty when none shows.

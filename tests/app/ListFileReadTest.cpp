@@ -91,15 +91,6 @@ std::string Long(std::size_t size, char byte = 'x')
     return std::string(size, byte);
 }
 
-// The text n times over.
-std::string Repeat(std::size_t n, const std::string& text)
-{
-    std::string repeated;
-    for (std::size_t i = 0; i < n; ++i)
-        repeated += text;
-    return repeated;
-}
-
 // Characters in UTF-8.
 const std::string Euro = "\u20AC", EAcute = "\u00E9", LStroke = "\u0141";
 const std::string Face = "\U0001F600"; // four bytes

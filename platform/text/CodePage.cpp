@@ -121,7 +121,12 @@ std::string AnsiToUtf8(std::string_view ansi)
 {
     if (IsAscii(ansi))
         return std::string(ansi);
-    std::string utf8(Utf8Room(ansi.size()), '\0');
+    // The exact size, so that a list of many texts holds no spare room; and the eight bytes
+    // that the conversion may write past the end.
+    std::size_t size = 0;
+    for (const char byte : ansi)
+        size += Utf8OfByte[static_cast<unsigned char>(byte)] >> 24;
+    std::string utf8(size + 8, '\0');
     utf8.resize(static_cast<std::size_t>(AnsiToUtf8(ansi, utf8.data()) - utf8.data()));
     return utf8;
 }

@@ -58,7 +58,8 @@ constexpr std::size_t Utf8Room(std::size_t length)
 // Writes the text in UTF-8 to out, which has Utf8Room(ansi.size()) bytes, and returns the end of
 // the UTF-8 text.
 char* AnsiToUtf8(std::string_view ansi, char* out);
-// The text in UTF-8; a text all in ASCII is copied as it is.
+// The text in UTF-8, in a string of little more room than it needs; a text all in ASCII is
+// copied as it is.
 std::string AnsiToUtf8(std::string_view ansi);
 
 // The text in the code page, or nothing when one of its characters has no byte there.

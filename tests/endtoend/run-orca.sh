@@ -67,14 +67,19 @@ start_program "$phonelist"
 # kilobytes; a Shift press, which changes nothing in the program and leaves a tooltip up, gives
 # it more to write and so pushes out what it has said.
 said() { grep -F "SPEECH OUTPUT" "$debug" | grep -cF "$1" || true; }
-# Waits until Orca has said TEXT TIMES times.
-expect_said() {
-  for _ in $(seq 200); do
+# Waits until Orca has said TEXT TIMES times, for at most TENTHS tenths of a second (20 s
+# without it); says whether it has.
+wait_said() {
+  for _ in $(seq "${3:-200}"); do
     sleep 0.1
     (($(said "$1") >= $2)) && return 0
     xdotool key shift
   done
-  fail "Orca did not say \"$1\" $2 times; it said: $(grep "SPEECH OUTPUT" "$debug" | grep -vF "'left shift '")"
+  return 1
+}
+expect_said() {
+  wait_said "$1" "$2" ||
+    fail "Orca did not say \"$1\" $2 times; it said: $(grep "SPEECH OUTPUT" "$debug" | grep -vF "'left shift '")"
 }
 
 # Orca speaks the window as it comes up, an application's window ("frame"), and the field as it
@@ -82,7 +87,14 @@ expect_said() {
 step="the window"
 expect_said "phone list frame" 1
 step="the entry field's refusals"
-type_entry "x"
+# Orca takes the field for its focus without a word when it comes to the click only once the
+# focus has moved there, as it may on a busy machine: the focus goes to the list and back into
+# the field until Orca speaks it.
+for _ in 1 2 3; do
+  type_entry "x"
+  wait_said "new entry" 1 50 && break
+  click_first_item
+done
 expect_said "new entry" 1
 for times in 1 2; do
   /usr/bin/python3 "$(dirname "$0")/accessibility.py" insert-line-break || fail "see above"

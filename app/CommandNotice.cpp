@@ -2,7 +2,7 @@
 
 #include "platform/controls/AccessibleNotice.h"
 #include "platform/controls/TWinControl.h"
-#include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@ namespace {
 
 QString EntryName(const std::string& entry)
 {
-    return entry.empty() ? QStringLiteral("an empty entry") : AnsiToUnicode(entry);
+    return entry.empty() ? QStringLiteral("an empty entry") : Utf8ToQString(entry);
 }
 
 void Say(TWinControl& list, const QString& text)

@@ -5,6 +5,7 @@
 #include "platform/files/TFileStream.h"
 #include "platform/files/TSaveFileStream.h"
 #include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -18,9 +19,13 @@ namespace {
 // Both directions work in one buffer of this size, so no file operation moves more.
 constexpr std::size_t BufferSize = 4096;
 // The writer writes out what is pending before adding an item once this much is pending, so
-// that the longest item with its line end still fits.
+// that the longest item in the code page with its line end still fits; a longer one in UTF-8 is
+// written out before when it would not fit.
 constexpr std::size_t FlushThreshold = 3840;
 static_assert(FlushThreshold - 1 + TStrings::MaxTextLength + 2 <= BufferSize);
+// The most bytes an item takes in UTF-8, four for each character.
+constexpr std::size_t MaxItemBytes = 4 * TStrings::MaxTextLength;
+static_assert(MaxItemBytes + 2 <= BufferSize);
 
 constexpr char CR = '\r';
 constexpr char LF = '\n';
@@ -29,10 +34,9 @@ constexpr char CtrlZ = 0x1A;
 using Window = std::array<char, BufferSize>;
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-// The most bytes of a line that the reader keeps until it knows how the file reads: in UTF-8 an
-// item's characters take up to three bytes each (none of the code page's takes more); one byte
-// more shows that more followed.
-constexpr std::size_t KeptLineBytes = 3 * TStrings::MaxTextLength + 1;
+// The most bytes of a line that the reader keeps until it knows how the file reads: an item's
+// characters in UTF-8; one byte more shows that more followed.
+constexpr std::size_t KeptLineBytes = MaxItemBytes + 1;
 
 // Where the lines of a full window stop: right after its last line end. A CR in the window's
 // last byte counts only when it is the window's one line end (the line and its CR fill the
@@ -61,7 +65,7 @@ const char* FindEither(const char* from, const char* end, char one, char other)
 
 // Appends each line of bytes (which end with a line end or at the end of the data), at most
 // KeptLineBytes of it; a line too many for a list raises EOutOfResources at once. Sets longLine
-// when a line has more bytes than an item holds.
+// when a line has more bytes than an item holds characters.
 void AppendLines(std::vector<std::string>& lines, std::string_view bytes, bool& longLine)
 {
     const char* at = bytes.data();
@@ -78,33 +82,41 @@ void AppendLines(std::vector<std::string>& lines, std::string_view bytes, bool& 
     }
 }
 
-// What the data read as UTF-8 so far and a further piece of it read as together: a piece that
-// does not fit spoils the whole.
-TUtf8Fit FitTogether(TUtf8Fit before, std::string_view piece)
-{
-    if (before == TUtf8Fit::Other)
-        return before;
-    const TUtf8Fit fit = HowUtf8Fits(piece);
-    return fit == TUtf8Fit::Ascii ? before : fit;
-}
+// How the data reads so far, piece by piece: whether every piece was ASCII, and whether every
+// piece was well-formed UTF-8.
+struct TDataSoFar {
+    bool Ascii = true;
+    bool Utf8 = true;
 
-// Turns lines read in UTF-8 into their characters in the code page, each cut after as many
-// characters as an item holds; says whether one was cut.
-bool ConvertFromUtf8(std::vector<std::string>& lines)
+    void Take(std::string_view piece)
+    {
+        if (IsAscii(piece))
+            return;
+        Ascii = false;
+        Utf8 = Utf8 && IsUtf8(piece);
+    }
+};
+
+// Cuts lines read in UTF-8 after as many characters as an item holds, never inside one; says
+// whether one was cut. Only a line with more bytes than an item holds characters can be cut.
+bool CutUtf8Lines(std::vector<std::string>& lines, bool longLine)
 {
     bool cut = false;
-    for (std::string& line : lines) {
-        const TUtf8Converted converted = Utf8ToAnsi(line, TStrings::MaxTextLength, line.data());
-        cut = cut || converted.Read < line.size();
-        line.resize(converted.Written);
+    if (longLine) {
+        for (std::string& line : lines) {
+            const std::size_t kept = Utf8PrefixSize(line, TStrings::MaxTextLength);
+            cut = cut || kept < line.size();
+            line.resize(kept);
+        }
     }
     return cut;
 }
 
 // Makes the lines, read byte for byte, items: the byte order mark they were split without goes
 // back into the first (data with a mark that does not read as UTF-8 holds more than the mark, so
-// there is one), and each keeps as many bytes as an item holds. Says whether one was cut.
-bool KeepBytes(std::vector<std::string>& lines, bool marked, bool longLine)
+// there is one), each keeps as many bytes as an item holds characters, and each byte becomes
+// its character in UTF-8. Says whether one was cut.
+bool KeepBytes(std::vector<std::string>& lines, bool marked, bool longLine, bool ascii)
 {
     if (marked) {
         lines.front().insert(0, ByteOrderMark);
@@ -114,7 +126,21 @@ bool KeepBytes(std::vector<std::string>& lines, bool marked, bool longLine)
         for (std::string& line : lines)
             line.resize(std::min(line.size(), TStrings::MaxTextLength));
     }
+    if (!ascii || marked) {
+        for (std::string& line : lines)
+            if (!IsAscii(line))
+                line = AnsiToUtf8(line);
+    }
     return longLine;
+}
+
+// Whether every item's characters are in the code page.
+bool FitsCodePage(const TStrings& items)
+{
+    for (int index = 0; index < items.Count(); ++index)
+        if (HowUtf8Fits(items.Strings(index)) == TUtf8Fit::Other)
+            return false;
+    return true;
 }
 
 // Whether the data ends before the file does, other than at a single final Ctrl-Z: the window's
@@ -168,26 +194,46 @@ void RemoveInterruptedBackups()
         RemoveInterruptedSaves(backup, TSaveLinks::Replace);
 }
 
-bool ListFileCanKeep(char32_t character)
+bool EntryCanHold(char32_t character)
 {
     return std::none_of(std::begin(ListFileCannotKeep), std::end(ListFileCannotKeep),
-                        [character](const TUnkeptCharacter& unkept) { return unkept.Character == character; });
+                        [character](const TUnkeptCharacter& unkept) { return unkept.Character == character; }) &&
+        std::find(std::begin(OtherLineEnds), std::end(OtherLineEnds), character) == std::end(OtherLineEnds);
+}
+
+TListFileEncoding EncodingToWrite(const TStrings& items, TListFileEncoding encoding)
+{
+    if (encoding == TListFileEncoding::Windows1252 && !FitsCodePage(items))
+        return TListFileEncoding::Utf8;
+    return encoding;
 }
 
 TListFileWritten WriteListFile(const TStrings& items, const std::string& path, const std::function<void()>& lastLook,
-                               const std::optional<TFileAttributes>& attributes)
+                               const std::optional<TFileAttributes>& attributes, TListFileEncoding encoding)
 {
+    encoding = EncodingToWrite(items, encoding);
     TSaveFileStream file(path, TSaveLinks::Follow, attributes);
     Window buffer;
     std::size_t pending = 0;
+    if (encoding == TListFileEncoding::Utf8WithMark) {
+        std::memcpy(buffer.data(), ByteOrderMark.data(), ByteOrderMark.size());
+        pending = ByteOrderMark.size();
+    }
     for (int index = 0; index < items.Count(); ++index) {
-        if (pending >= FlushThreshold) {
+        const std::string& text = items.Strings(index);
+        // In the code page no item takes more than FlushThreshold leaves room for.
+        const bool wouldNotFit = encoding != TListFileEncoding::Windows1252 && pending + text.size() + 2 > BufferSize;
+        if (pending >= FlushThreshold || wouldNotFit) {
             file.WriteBuffer(buffer.data(), pending);
             pending = 0;
         }
-        const std::string& text = items.Strings(index);
-        std::memcpy(buffer.data() + pending, text.data(), text.size());
-        pending += text.size();
+        char* const at = buffer.data() + pending;
+        if (encoding == TListFileEncoding::Windows1252 && !IsAscii(text)) {
+            pending += Utf8ToAnsi(text, text.size(), at).Written;
+        } else {
+            std::memcpy(at, text.data(), text.size());
+            pending += text.size();
+        }
         buffer[pending++] = CR;
         buffer[pending++] = LF;
     }
@@ -212,11 +258,12 @@ TListFileRead ReadListFile(TStrings& items, const std::string& path)
     // would make that line end CR LF, which does not fit.
     bool crFilledTheWindow = false;
     bool longLine = false;
-    // How the data reads as UTF-8. Each piece taken from a window ends at a line end or at the
-    // end of the data, so no UTF-8 sequence spans two; the data that ends at a Ctrl-Z or a zero
-    // byte is what counts, as what follows is in no item either way. A byte order mark at the
-    // start reads as UTF-8 by itself, and the lines are split without it.
-    TUtf8Fit fit = TUtf8Fit::Ascii;
+    // How the data reads. Each piece taken from a window ends at a line end or at the end of the
+    // data, so no UTF-8 sequence spans two, and one that a window's edge cuts is read whole from
+    // the next; the data that ends at a Ctrl-Z or a zero byte is what counts, as what follows is
+    // in no item either way. A byte order mark at the start makes the file UTF-8 by itself when
+    // the rest is, and the lines are split without it.
+    TDataSoFar data;
     bool marked = false;
     bool first = true;
     while (true) {
@@ -231,12 +278,11 @@ TListFileRead ReadListFile(TStrings& items, const std::string& path)
         std::string_view piece(window.data(), taken);
         if (first && piece.starts_with(ByteOrderMark)) {
             marked = true;
-            fit = TUtf8Fit::CodePage;
             piece.remove_prefix(ByteOrderMark.size());
         }
         first = false;
         AppendLines(lines, piece, longLine);
-        fit = FitTogether(fit, piece);
+        data.Take(piece);
         if (last) {
             read.LeftSomethingOut = LeavesSomethingOut(file, dataEnd, window.data() + size);
             break;
@@ -245,8 +291,11 @@ TListFileRead ReadListFile(TStrings& items, const std::string& path)
         carried = size - taken;
         std::memmove(window.data(), window.data() + taken, carried);
     }
-    read.ReadAsUtf8 = fit == TUtf8Fit::CodePage;
-    const bool cut = read.ReadAsUtf8 ? ConvertFromUtf8(lines) : KeepBytes(lines, marked, longLine);
+    const bool utf8 = data.Utf8 && (marked || !data.Ascii);
+    read.Encoding = !utf8 ? TListFileEncoding::Windows1252
+        : marked          ? TListFileEncoding::Utf8WithMark
+                          : TListFileEncoding::Utf8;
+    const bool cut = utf8 ? CutUtf8Lines(lines, longLine) : KeepBytes(lines, marked, longLine, data.Ascii);
     read.LeftSomethingOut = read.LeftSomethingOut || cut;
     items.AssignTexts(std::move(lines));
     return read;

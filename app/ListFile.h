@@ -1,7 +1,8 @@
 #pragma once
-// The phone list's file: one line per item, each the item's text in the ANSI code page followed
-// by CR LF; no header, no trailer, nothing for the data values. An empty list is an empty file.
-// A file that an editor saved in UTF-8 is read as its characters.
+// The phone list's file: one line per item, each the item's text followed by CR LF; no header, no
+// trailer, nothing for the data values. An empty list is an empty file. The text is in the ANSI
+// code page, byte for byte as the old platform wrote it, while every item fits it; otherwise, and
+// for a file that an editor saved in UTF-8, in UTF-8.
 
 #include "platform/files/FileIdentity.h"
 #include "platform/lists/TStrings.h"
@@ -31,9 +32,9 @@ std::vector<std::string> ListBackupChain();
 // while no save of the list can be under way.
 void RemoveInterruptedBackups();
 
-// The characters of the code page that an entry cannot hold, as the list file could not keep
-// them: a line break would end the entry's line, Ctrl-Z (U+001A) and the zero character the
-// list's data on the next load. Each comes with what a notice calls it.
+// The characters that the list file cannot keep in an entry: a line break would end the entry's
+// line, Ctrl-Z (U+001A) and the zero character the list's data on the next load. Each comes with
+// what a notice calls it.
 struct TUnkeptCharacter {
     char32_t Character;
     const char* Name;
@@ -44,9 +45,23 @@ inline constexpr TUnkeptCharacter ListFileCannotKeep[] = {
     {U'\x1A', "the Ctrl+Z character (U+001A)"},
     {U'\0', "a zero character"},
 };
-// Whether an entry can hold the character, as far as the file's lines go (the code page is the
-// entry field's own limit).
-bool ListFileCanKeep(char32_t character);
+// The characters that other programs take for line ends, which the entry field refuses as well,
+// so that no entry typed breaks a line elsewhere; a file that holds them keeps them in its entries.
+inline constexpr char32_t OtherLineEnds[] = {U'\u0085', U'\u2028', U'\u2029'};
+// Whether the entry field lets an entry hold the character: any but those above.
+bool EntryCanHold(char32_t character);
+
+// How a list file's text is kept: in the code page, each byte a character (the five bytes it
+// leaves undefined the C1 control characters of the same value); or in UTF-8, with a byte order
+// mark at the file's start or without one.
+enum class TListFileEncoding {
+    Windows1252,
+    Utf8,
+    Utf8WithMark,
+};
+// How the items are written to a file kept in encoding: in that encoding, unless it is the code
+// page and an item holds a character the code page has not; then in UTF-8 without a mark.
+TListFileEncoding EncodingToWrite(const TStrings& items, TListFileEncoding encoding);
 
 // What a write of the list file made: the file as it was written, and how the sync of its folder
 // went after the file took its name (0, or the system's error: the file is in place all the
@@ -56,15 +71,17 @@ struct TListFileWritten {
     int FolderSyncError = 0;
 };
 
-// Replaces the file at path (a DOS path) with the items, as a whole, and says what it wrote: when
-// this fails, the file is as it was before. EFCreateError when the file cannot be created (or
-// its folder no longer is the one it was, TSaveFileStream), EWriteError when it cannot be written
-// in full. lastLook, when given, is called once the new file is whole and durable, right before
-// it replaces the file; what it raises ends the write, the file as it was. attributes, when given,
-// are the new file's (TSaveFileStream).
+// Replaces the file at path (a DOS path) with the items, as a whole, in EncodingToWrite(items,
+// encoding), and says what it wrote: when this fails, the file is as it was before. Every write
+// but the last is of 4096 bytes or a little less. EFCreateError when the file cannot be created
+// (or its folder no longer is the one it was, TSaveFileStream), EWriteError when it cannot be
+// written in full. lastLook, when given, is called once the new file is whole and durable, right
+// before it replaces the file; what it raises ends the write, the file as it was. attributes,
+// when given, are the new file's (TSaveFileStream).
 TListFileWritten WriteListFile(const TStrings& items, const std::string& path,
                                const std::function<void()>& lastLook = nullptr,
-                               const std::optional<TFileAttributes>& attributes = std::nullopt);
+                               const std::optional<TFileAttributes>& attributes = std::nullopt,
+                               TListFileEncoding encoding = TListFileEncoding::Windows1252);
 
 // What a load found besides the lines.
 struct TListFileRead {
@@ -73,17 +90,16 @@ struct TListFileRead {
     // the file's last byte, as DOS programs ended their text files, leaves nothing out; a zero
     // byte is itself left out), or the rest of a line longer than an item holds.
     bool LeftSomethingOut = false;
-    // The file was read as UTF-8: the items hold its characters in the code page, so that saving
-    // them changes its bytes.
-    bool ReadAsUtf8 = false;
+    // How the file was read, and so how a save keeps it.
+    TListFileEncoding Encoding = TListFileEncoding::Windows1252;
 };
 
 // Replaces the items with the lines of the file at path (a DOS path), each with data value 0,
 // and says what else it found. A line ends at CR LF, CR or LF; a line keeps its first 255
 // characters; the data ends at the end of the file or at the first Ctrl-Z or zero byte. The data
-// is read as UTF-8 when it is well-formed UTF-8 whose every character is in the code page, and it
-// holds a character beyond ASCII; or when it begins with a UTF-8 byte order mark, which is in no
-// item, and what follows is such UTF-8 or ASCII. Otherwise each byte is a character. When this
+// is read as UTF-8 when it is well-formed UTF-8 that holds a character beyond ASCII, or when it
+// begins with a UTF-8 byte order mark, which is in no item, and what follows is well-formed
+// UTF-8. Otherwise each byte is a character of the code page, the mark's too. When this
 // fails the items are as they were: EFOpenError when the file cannot be opened (or is no regular
 // file), EReadError when it cannot be read, EStreamError "Line too long" for a line whose bytes
 // do not fit the 4096-byte reading window with its line end (however it reads), EOutOfResources

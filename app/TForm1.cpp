@@ -8,6 +8,7 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/files/DosPath.h"
 #include "platform/text/Lstrcmp.h"
+#include "platform/text/Utf8.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,9 +30,11 @@ std::string KeptMessage(TKeptBecause because, const std::string& backup)
     case TKeptBecause::LoadLeftOut:
         return std::string(ListFilePath) + " held more than the list could show; the file as it was is kept as " +
             backup + ".";
-    case TKeptBecause::LoadFromUtf8:
+    case TKeptBecause::NowInUtf8:
         return std::string(ListFilePath) +
-            " was in UTF-8; it is saved in Windows-1252 from now on, and the file as it was is kept as " + backup + ".";
+            " now holds entries that Windows-1252 cannot spell; it is saved in UTF-8 from now on, and the file as it "
+            "was is kept as " +
+            backup + ".";
     case TKeptBecause::ChangedOutside:
         return std::string(ListFilePath) + " was changed outside the phone list; that version is kept as " + backup +
             ".";
@@ -71,9 +74,9 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
     quorvel1->SetAccessibleName("phone list");
     Edit1->SetAccessibleName("new entry");
     quorvel1->SetOnKeyDown(TKeyEvent::Bind<&TForm1::quorvel1KeyDown>(this));
-    // The entry field takes only what the list file can keep; the user hears and reads what it
-    // refused, and that an add cuts a long entry.
-    Edit1->SetCharFilter(ListFileCanKeep);
+    // The entry field takes no line end of any kind and nothing that ends the list file's data;
+    // the user hears and reads what it refused, and that an add cuts a long entry.
+    Edit1->SetCharFilter(EntryCanHold);
     Edit1->SetOnRefuse(TRefuseEvent::Bind<&TForm1::Edit1Refuse>(this));
     Edit1->SetOnChange(TNotifyEvent::Bind<&TForm1::Edit1Change>(this));
     // Closing asks first while the last change could not be saved.
@@ -117,7 +120,8 @@ void TForm1::Button2Click(TWinControl*)
 
 void TForm1::Button3Click(TWinControl*)
 {
-    const int added = quorvel1->Items().Add(Edit1->Text().substr(0, TStrings::MaxTextLength));
+    const std::string& text = Edit1->Text();
+    const int added = quorvel1->Items().Add(text.substr(0, Utf8PrefixSize(text, TStrings::MaxTextLength)));
     // In view before the save, which may fail: the list shows the entry either way.
     quorvel1->ScrollIntoView(added);
     SavedList.Save(quorvel1->Items());
@@ -215,7 +219,7 @@ void TForm1::Edit1Refuse(TWinControl*, char32_t Character)
 
 void TForm1::Edit1Change(TWinControl*)
 {
-    SayLengthKept(*Edit1, Edit1->Text().size());
+    SayLengthKept(*Edit1, Utf8Length(Edit1->Text()));
 }
 
 void TForm1::CompareDescending(TWinControl*, const std::string& S1, const std::string& S2, int& leg)

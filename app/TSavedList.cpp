@@ -53,9 +53,8 @@ void TSavedList::LoadFile(const TFileIdentity& file, TStrings& items)
         std::fprintf(stderr, "%s: %s is not read: %s\n", ProgramName, ListFilePath,
                      WhyLinksRefused(ListFilePath).c_str());
     const TListFileRead read = ReadListFile(items, ListFilePath);
-    FKeepBeforeSaving = read.LeftSomethingOut ? std::optional(TKeptBecause::LoadLeftOut)
-        : read.ReadAsUtf8                     ? std::optional(TKeptBecause::LoadFromUtf8)
-                                              : std::nullopt;
+    FKeepBeforeSaving = read.LeftSomethingOut ? std::optional(TKeptBecause::LoadLeftOut) : std::nullopt;
+    FEncoding = read.Encoding;
     FKnown = read.File;
     FUnsaved = false;
 }
@@ -65,8 +64,24 @@ void TSavedList::Save(const TStrings& items)
     // Set before the save, so that it stays set when the save fails.
     FUnsaved = true;
     HoldFolder();
+    const TListFileEncoding encoding = EncodingToWrite(items, FEncoding);
+    // A file in the code page that this save turns into UTF-8 is kept as it was, unless it is
+    // kept for a reason of its load's already; one that appeared where there was none is a
+    // change outside. Only for this save: a list that fits again the next time, after this save
+    // failed before it kept the file, is written in the code page again.
+    const bool turnsUtf8 = FEncoding != encoding && FKnown.Kind == TFileKind::Regular && !FKeepBeforeSaving;
+    if (turnsUtf8)
+        FKeepBeforeSaving = TKeptBecause::NowInUtf8;
     std::optional<TKept> kept;
     TListFileWritten written;
+    const auto endSave = [&] {
+        SayKept(kept);
+        if (turnsUtf8 && FKeepBeforeSaving)
+            FKeepBeforeSaving.reset();
+        // The file on disk in the code page is kept: a retry need not keep it again.
+        if (kept && kept->Because == TKeptBecause::NowInUtf8)
+            FEncoding = encoding;
+    };
     try {
         // No save goes through a link that is not followed: the link is kept first, and the list
         // takes its place as a new file. A list deleted since the program last had it is saved
@@ -78,9 +93,9 @@ void TSavedList::Save(const TStrings& items)
         if (onDisk == TFileKind::Refused)
             KeepUnseenVersions(kept);
         written = WriteListFile(
-            items, ListFilePath, [&] { KeepUnseenVersions(kept); }, savedAnew);
+            items, ListFilePath, [&] { KeepUnseenVersions(kept); }, savedAnew, encoding);
     } catch (...) {
-        SayKept(kept);
+        endSave();
         throw;
     }
     // The list is in place: the save is done, and the next one knows the file as written.
@@ -90,8 +105,9 @@ void TSavedList::Save(const TStrings& items)
             stderr,
             "%s: %s is saved, but its folder could not be synced (%s), so a power cut may still undo the save\n",
             ProgramName, ListFilePath, std::strerror(written.FolderSyncError));
-    SayKept(kept);
+    endSave();
     FKeepBeforeSaving.reset();
+    FEncoding = encoding;
     FUnsaved = false;
 }
 

@@ -5,6 +5,7 @@
 // first. A change that could not be saved is not dropped in silence when the window closes. What
 // is said to the user goes through the two events, which the window binds to its boxes.
 
+#include "app/ListFile.h"
 #include "platform/events/TMethodEvent.h"
 #include "platform/files/FileIdentity.h"
 #include "platform/files/HeldFolder.h"
@@ -17,7 +18,7 @@
 enum class TKeptBecause {
     LoadFailed,     // the last load of the file failed
     LoadLeftOut,    // the last load left out some of the file (TListFileRead)
-    LoadFromUtf8,   // the last load read the file as UTF-8, which the save does not write
+    NowInUtf8,      // the save writes in UTF-8 a file that was in the code page (ListFile.h)
     ChangedOutside, // the file changed, or appeared, since the program last read or wrote it
 };
 
@@ -30,14 +31,17 @@ using TCloseUnsavedEvent = TMethodEvent<bool&>;
 class TSavedList {
 public:
     // Replaces the items with the list file's lines (ReadListFile); any error goes to the
-    // caller. When it fails on a file that is there, leaves some of it out or reads it as UTF-8,
-    // the next Save keeps that file first.
+    // caller. When it fails on a file that is there or leaves some of it out, the next Save keeps
+    // that file first. The file's encoding is the one the saves keep.
     void Load(TStrings& items);
     // Load at start-up, where a list file that is not there is a list never saved: the items
     // stay as they are, silently.
     void LoadAtStartUp(TStrings& items);
 
-    // Saves the items as the list file (WriteListFile); any error goes to the caller. Once the
+    // Saves the items as the list file (WriteListFile), in the encoding of the file as the
+    // program last read or wrote it (the code page while there was none), unless that cannot
+    // hold them (EncodingToWrite); any error goes to the caller. A file in the code page that the
+    // save turns into UTF-8 is kept as the backup first (NowInUtf8), as below. Once the
     // new file is written and durable, right before it replaces the list file, the save looks at
     // the file on disk: after a load that failed or left something out, or when it is no longer
     // the one the program last read, wrote or kept, it is kept as the backup (KeepBackup), and
@@ -93,9 +97,11 @@ private:
     void SayKept(const std::optional<TKept>& kept);
 
     // What the next save keeps first, whatever the file on disk: nothing, or the file that the
-    // last load failed on, left something out of or read as UTF-8 (LoadFailed, LoadLeftOut,
-    // LoadFromUtf8).
+    // last load failed on or left something out of (LoadFailed, LoadLeftOut); during a save that
+    // turns a file in the code page into UTF-8, that file (NowInUtf8).
     std::optional<TKeptBecause> FKeepBeforeSaving;
+    // The list file's encoding as the program last read or wrote it.
+    TListFileEncoding FEncoding = TListFileEncoding::Windows1252;
     // The list file as the program last read, wrote or kept it; not there, until it has looked.
     TFileIdentity FKnown;
     // The last save failed, and no load has replaced the list since.

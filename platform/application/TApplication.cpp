@@ -1,6 +1,6 @@
 #include "platform/application/TApplication.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
 
 #include <QApplication>
 #include <QFile>
@@ -104,10 +104,7 @@ std::string TitleFromExeName(const QString& path)
         name.truncate(dot);
     name = name.left(1) + name.mid(1).toLower();
     name.truncate(MaxTitleLength);
-    std::string title;
-    for (const QChar character : name)
-        title.push_back(static_cast<char>(UnicodeCharToAnsi(character.unicode()).value_or('?')));
-    return title;
+    return QStringToUtf8(name);
 }
 
 TApplication::TApplication()
@@ -177,8 +174,8 @@ void TApplication::HandleException(const std::exception& error, QObject* sender)
 
 void TApplication::ShowException(const std::exception& error, const QString& informative)
 {
-    TMessageBoxRequest request{AnsiToUnicode(FTitle),
-                               AnsiToUnicode(std::string(error.what()) + "."),
+    TMessageBoxRequest request{Utf8ToQString(FTitle),
+                               Utf8ToQString(std::string(error.what()) + "."),
                                informative,
                                QMessageBox::Critical,
                                QMessageBox::Ok,
@@ -202,7 +199,7 @@ QMessageBox::StandardButton TApplication::MessageBox(const std::string& text, co
                                                      QMessageBox::StandardButton defaultButton,
                                                      const QString& informative)
 {
-    return ShowBox({AnsiToUnicode(caption), AnsiToUnicode(text), informative, icon, buttons, defaultButton, {}});
+    return ShowBox({Utf8ToQString(caption), Utf8ToQString(text), informative, icon, buttons, defaultButton, {}});
 }
 
 QMessageBox::StandardButton TApplication::ShowBox(const TMessageBoxRequest& request)

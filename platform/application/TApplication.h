@@ -64,7 +64,7 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // The caption of the error box, in the ANSI code page; at most 63 characters.
+    // The caption of the error box, in UTF-8; at most 63 characters.
     const std::string& Title() const { return FTitle; }
     void SetTitle(const std::string& title);
 
@@ -107,7 +107,7 @@ public:
     // fault the line that explains it (FileFaultLine, with OnFileHint's hint kept whole).
     void ShowException(const std::exception& error, const QString& informative = {});
 
-    // A message box (text and caption in the ANSI code page) with the buttons, of which
+    // A message box (text and caption in UTF-8) with the buttons, of which
     // defaultButton is the one Enter chooses, and the informative line under the text when it is
     // not empty; modal for the whole application. Returns the button chosen. Escape and closing
     // the box choose the only button, or else No. The text's lines break only at spaces
@@ -151,6 +151,5 @@ extern TApplication* Application;
 QString BoxLines(const QString& text, const QFontMetrics& metrics, int width, const QStringList& keptWhole = {});
 
 // The title a program gets from its executable's path: the file name without directory and
-// extension, every letter after the first in lower case, at most 63 characters, in the ANSI
-// code page (a character the code page lacks becomes "?").
+// extension, every letter after the first in lower case, at most 63 characters, in UTF-8.
 std::string TitleFromExeName(const QString& path);

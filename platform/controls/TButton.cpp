@@ -2,7 +2,7 @@
 
 #include "platform/controls/WindowStyles.h"
 #include "platform/events/Dispatch.h"
-#include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -38,7 +38,7 @@ void TButton::SetCaption(const std::string& caption)
 {
     FCaption = caption;
     if (auto* button = static_cast<QPushButton*>(AllocatedHandle()))
-        button->setText(AnsiToUnicode(FCaption));
+        button->setText(Utf8ToQString(FCaption));
 }
 
 void TButton::Click()
@@ -56,7 +56,7 @@ void TButton::CreateParams(TCreateParams& params)
 
 QWidget* TButton::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
 {
-    auto* button = new TButtonWindow(AnsiToUnicode(FCaption), parent);
+    auto* button = new TButtonWindow(Utf8ToQString(FCaption), parent);
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFocusPolicy((params.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);

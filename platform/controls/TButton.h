@@ -14,7 +14,7 @@ class TButton : public TWinControl {
 public:
     explicit TButton(QObject* owner);
 
-    // The button's text, in the ANSI code page; "&" marks the next letter as its access key.
+    // The button's text, in UTF-8; "&" marks the next letter as its access key.
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& caption);
 

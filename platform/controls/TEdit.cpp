@@ -3,7 +3,7 @@
 #include "platform/controls/TEditWindow.h"
 #include "platform/controls/WindowStyles.h"
 #include "platform/events/Dispatch.h"
-#include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -68,15 +68,14 @@ void TEdit::SetText(const std::string& text)
     if (auto* edit = static_cast<QLineEdit*>(AllocatedHandle())) {
         // A text set in code is neither the user's change nor a refused edit of theirs.
         const QSignalBlocker blocker(edit);
-        edit->setText(AnsiToUnicode(FText));
+        edit->setText(Utf8ToQString(FText));
     }
     Change();
 }
 
 bool TEdit::IsAllowed(char32_t character) const
 {
-    // Beyond 16 bits nothing is in the code page.
-    if (character > 0xFFFF || !UnicodeCharToAnsi(static_cast<char16_t>(character)))
+    if (QChar::isSurrogate(character))
         return false;
     return !FCharFilter || FCharFilter(character);
 }
@@ -96,7 +95,7 @@ void TEdit::CreateParams(TCreateParams& params)
 
 QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
 {
-    auto* edit = new TEditWindow(*this, AnsiToUnicode(FText), parent);
+    auto* edit = new TEditWindow(*this, Utf8ToQString(FText), parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFrame(params.Style & WS_BORDER);
     edit->setFocusPolicy((params.Style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
@@ -107,7 +106,7 @@ QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
     QObject::connect(edit, &QLineEdit::inputRejected, this, [this, edit, validator] {
         if (const std::optional<TEditValidator::TRefused> refused = validator->TakeRefused()) {
             // The line edit undoes the edit to the text before it, which is Text.
-            ReportUndone(*edit, refused->Text, AnsiToUnicode(FText), FCursorPosition);
+            ReportUndone(*edit, refused->Text, Utf8ToQString(FText), FCursorPosition);
             ReportRefused(refused->Character);
         }
     });
@@ -129,9 +128,16 @@ QWidget* TEdit::CreateWindowHandle(const TCreateParams& params, QWidget* parent)
 
 std::optional<char32_t> TEdit::FirstDisallowed(const QString& text) const
 {
-    for (const char32_t character : text.toUcs4())
+    // By code units, as toUcs4 would make an unpaired surrogate U+FFFD, which is a character.
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        char32_t character = text[at].unicode();
+        if (QChar::isHighSurrogate(character) && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(text[at], text[at + 1]);
+            ++at;
+        }
         if (!IsAllowed(character))
             return character;
+    }
     return std::nullopt;
 }
 
@@ -147,16 +153,16 @@ void TEdit::PutWindowTextBack(QLineEdit& edit)
     // already, and the line edit keeps it all the same. Undone whole (a text set as a whole
     // keeps no undo history anyway).
     const QSignalBlocker blocker(&edit);
-    edit.setText(AnsiToUnicode(FText));
+    edit.setText(Utf8ToQString(FText));
     edit.setCursorPosition(FCursorPosition);
 }
 
 void TEdit::AdoptWindowText(const QString& text)
 {
-    // Every character is in the code page.
-    std::string ansi = *UnicodeToAnsi(text);
-    if (ansi == FText)
+    // Every character is allowed, so none is an unpaired surrogate.
+    std::string utf8 = QStringToUtf8(text);
+    if (utf8 == FText)
         return;
-    FText = std::move(ansi);
+    FText = std::move(utf8);
     Dispatch(this, [this] { Change(); });
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A one-line entry field (a QLineEdit) whose text is kept in the ANSI code page. It has no
-// length limit of its own. It allows the characters of the code page that its owner's filter
-// takes (SetCharFilter), and no others, however they come: typed, pasted, dropped, from an input
+// A one-line entry field (a QLineEdit) whose text is kept in UTF-8. It has no length limit of its
+// own. It allows the Unicode characters that its owner's filter takes (SetCharFilter), and no
+// others, nor an unpaired surrogate, which is no character, however they come: typed, pasted, dropped, from an input
 // method or through the accessibility interface. An edit that would bring in a character it
 // does not allow is refused whole, and OnRefuse names the character, so that the owner can tell
 // the user; what the field shows is always its Text, and nothing is ever silently changed. Enter
@@ -44,18 +44,19 @@ class TEdit : public TWinControl {
 public:
     explicit TEdit(QObject* owner);
 
-    // The field's text, in the ANSI code page.
+    // The field's text, in UTF-8.
     const std::string& Text() const { return FText; }
     // Sets the text as given (the refusal guards the user's edits, however they come), and
     // calls Change when it differs.
     void SetText(const std::string& text);
 
-    // Which characters of the code page the field allows, beside the code page's own limit; with
-    // none set it allows every character the code page holds.
+    // Which characters the field allows; with none set it allows every Unicode character. An
+    // unpaired surrogate it never allows.
     using TCharFilter = std::function<bool(char32_t character)>;
     void SetCharFilter(TCharFilter filter) { FCharFilter = std::move(filter); }
-    // The first character of text that the field does not allow, as a Unicode code point; none
-    // when it allows all of text. It has no effect.
+    // The first character of text that the field does not allow, as a Unicode code point (an
+    // unpaired surrogate as its own code unit); none when it allows all of text. It has no
+    // effect.
     std::optional<char32_t> FirstDisallowed(const QString& text) const;
     // Tells the owner that an edit of the user's was refused for the character: calls OnRefuse
     // through the platform's dispatch, and changes nothing else. The paths that refuse an edit

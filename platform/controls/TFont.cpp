@@ -1,6 +1,6 @@
 #include "platform/controls/TFont.h"
 
-#include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -37,7 +37,7 @@ QColor ColorToQColor(TColor color)
 QFont TFont::Font() const
 {
     QFont font;
-    const QString family = AnsiToUnicode(FName);
+    const QString family = Utf8ToQString(FName);
     QStringList families{family};
     if (const QString substitute = MetricCompatible(family); !substitute.isEmpty())
         families.append(substitute);

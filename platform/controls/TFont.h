@@ -37,7 +37,7 @@ using TFontStyles = std::uint8_t;
 
 class TFont {
 public:
-    // The family name, in the ANSI code page. Arial, Times New Roman and Courier New fall
+    // The family name, in UTF-8. Arial, Times New Roman and Courier New fall
     // back on their metric-compatible Liberation fonts where they are not installed.
     const std::string& Name() const { return FName; }
     void SetName(const std::string& name) { FName = name; }

@@ -1,8 +1,8 @@
 #include "platform/controls/TListBoxItems.h"
 
 #include "platform/lists/FetchAhead.h"
-#include "platform/text/CodePage.h"
 #include "platform/text/Lstrcmp.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <numeric>
@@ -164,5 +164,5 @@ QVariant TListBoxItems::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count())
         return {};
-    return AnsiToUnicode(FTexts[static_cast<std::size_t>(index.row())]);
+    return Utf8ToQString(FTexts[static_cast<std::size_t>(index.row())]);
 }

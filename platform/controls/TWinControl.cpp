@@ -1,7 +1,7 @@
 #include "platform/controls/TWinControl.h"
 
 #include "platform/controls/WindowStyles.h"
-#include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ void TWinControl::SetAccessibleName(const std::string& name)
 {
     FAccessibleName = name;
     if (HandleAllocated())
-        FHandle->setAccessibleName(AnsiToUnicode(FAccessibleName));
+        FHandle->setAccessibleName(Utf8ToQString(FAccessibleName));
 }
 
 void TWinControl::SetTabOrder(int tabOrder)
@@ -98,7 +98,7 @@ void TWinControl::CreateHandle()
     CreateParams(params);
     FHandle = CreateWindowHandle(params, parentWidget);
     FHandle->setObjectName(QString::fromStdString(FName));
-    FHandle->setAccessibleName(AnsiToUnicode(FAccessibleName));
+    FHandle->setAccessibleName(Utf8ToQString(FAccessibleName));
     FHandle->setGeometry(params.X, params.Y, params.Width, params.Height);
     if (parentWidget && (params.Style & WS_VISIBLE))
         FHandle->show();

@@ -44,7 +44,7 @@ public:
     int Height() const { return FHeight; }
     void SetBounds(int left, int top, int width, int height);
 
-    // What assistive technology (a screen reader) calls the control, in the ANSI code page;
+    // What assistive technology (a screen reader) calls the control, in UTF-8;
     // empty: what the window itself offers, such as a button's caption.
     const std::string& AccessibleName() const { return FAccessibleName; }
     void SetAccessibleName(const std::string& name);

@@ -1,5 +1,5 @@
 #pragma once
-// The platform's error classes. Every error carries its message as text in the ANSI code page;
+// The platform's error classes. Every error carries its message as text in UTF-8;
 // the messages themselves live in the string table (Messages.h).
 
 #include <exception>

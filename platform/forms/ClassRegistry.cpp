@@ -6,6 +6,7 @@
 #include "platform/errors/Messages.h"
 #include "platform/forms/TForm.h"
 #include "platform/forms/TFormReader.h"
+#include "platform/text/CodePage.h"
 
 #include <memory>
 
@@ -197,9 +198,9 @@ double RealValue(const TFormValue& value)
     return ExtendedToDouble(ValueAs<TExtendedBytes>(value));
 }
 
-const std::string& StringValue(const TFormValue& value)
+std::string StringValue(const TFormValue& value)
 {
-    return ValueAs<std::string>(value);
+    return AnsiToUtf8(ValueAs<std::string>(value));
 }
 
 const std::string& IdentValue(const TFormValue& value)

@@ -73,10 +73,11 @@ const TControlClass& FindClass(std::string_view name);
 
 // A stored value as the kind a property takes; another kind raises EReadError
 // "Invalid property value". A real is rounded to the nearest double; an integer serves as a
-// real too; a boolean is the identifier False or True.
+// real too; a boolean is the identifier False or True. A string, stored in the ANSI code page as
+// the old platform stored it, comes in UTF-8, as the controls keep their texts.
 std::int32_t IntegerValue(const TFormValue& value);
 double RealValue(const TFormValue& value);
-const std::string& StringValue(const TFormValue& value);
+std::string StringValue(const TFormValue& value);
 const std::string& IdentValue(const TFormValue& value);
 bool BooleanValue(const TFormValue& value);
 const std::vector<std::string>& SetValue(const TFormValue& value);

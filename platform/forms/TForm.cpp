@@ -3,7 +3,7 @@
 #include "platform/events/Dispatch.h"
 #include "platform/forms/TFormReader.h"
 #include "platform/forms/X11Frame.h"
-#include "platform/text/CodePage.h"
+#include "platform/text/Utf8.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -70,7 +70,7 @@ void TForm::SetCaption(const std::string& caption)
 {
     FCaption = caption;
     if (QWidget* window = AllocatedHandle())
-        window->setWindowTitle(AnsiToUnicode(FCaption));
+        window->setWindowTitle(Utf8ToQString(FCaption));
 }
 
 void TForm::SetClientWidth(int width)
@@ -178,7 +178,7 @@ TMethod TForm::FindHandler(const std::string&)
 QWidget* TForm::CreateWindowHandle(const TCreateParams&, QWidget*)
 {
     auto* window = new TFormWindow(*this);
-    window->setWindowTitle(AnsiToUnicode(FCaption));
+    window->setWindowTitle(Utf8ToQString(FCaption));
     ApplyFrame(*window);
     ApplyFont(*window);
     return window;

@@ -80,7 +80,7 @@ public:
     explicit TForm(QObject* owner);
     ~TForm() override;
 
-    // The caption bar's text, in the ANSI code page.
+    // The caption bar's text, in UTF-8.
     const std::string& Caption() const { return FCaption; }
     void SetCaption(const std::string& caption);
 

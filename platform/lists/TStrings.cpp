@@ -2,6 +2,7 @@
 
 #include "platform/errors/Exceptions.h"
 #include "platform/errors/Messages.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 
@@ -87,13 +88,13 @@ void TStrings::EndUpdate()
 std::string TStrings::ItemText(std::string_view text)
 {
     text = text.substr(0, text.find('\0'));
-    return std::string(text.substr(0, MaxTextLength));
+    return std::string(text.substr(0, Utf8PrefixSize(text, MaxTextLength)));
 }
 
 void TStrings::CutToItemText(std::string& text)
 {
-    const std::size_t zero = text.find('\0');
-    text.resize(std::min({text.size(), zero, MaxTextLength}));
+    text.resize(std::min(text.size(), text.find('\0')));
+    text.resize(Utf8PrefixSize(text, MaxTextLength));
 }
 
 void TStrings::CheckPermutation(std::span<const int> order, int count)

@@ -1,7 +1,8 @@
 #pragma once
 // The platform's item list interface: an ordered sequence of (text, data) pairs with 16-bit
-// signed indices from 0. A text is 0 to 255 bytes in the ANSI code page and never holds a zero
-// byte: a longer text is cut at 255 bytes, a text with a zero byte is cut there.
+// signed indices from 0. A text is 0 to 255 characters (Unicode code points) of any script in
+// UTF-8, kept as given (not normalised), and never holds a zero character: a longer text is cut
+// after its 255th character, never inside one, and a text with a zero character is cut there.
 
 #include <cstdint>
 #include <span>
@@ -13,6 +14,7 @@ class TStrings {
 public:
     // 16-bit signed indices: no list holds more items than this.
     static constexpr int MaxCount = 32767;
+    // In characters; a text's UTF-8 takes up to four bytes for each.
     static constexpr std::size_t MaxTextLength = 255;
 
     virtual ~TStrings() = default;

@@ -117,6 +117,20 @@ char* AnsiToUtf8(std::string_view ansi, char* out)
     return out;
 }
 
+std::string AnsiToUtf8(std::string_view ansi)
+{
+    if (IsAscii(ansi))
+        return std::string(ansi);
+    // The exact size, so that a list of many texts holds no spare room; and the eight bytes
+    // that the conversion may write past the end.
+    std::size_t size = 0;
+    for (const char byte : ansi)
+        size += Utf8OfByte[static_cast<unsigned char>(byte)] >> 24;
+    std::string utf8(size + 8, '\0');
+    utf8.resize(static_cast<std::size_t>(AnsiToUtf8(ansi, utf8.data()) - utf8.data()));
+    return utf8;
+}
+
 std::optional<std::string> UnicodeToAnsi(const QString& text)
 {
     std::string ansi;

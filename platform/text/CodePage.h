@@ -1,7 +1,8 @@
 #pragma once
-// The ANSI code page, Windows-1252, in which every item text is kept. Text is converted only
-// where it meets Qt. Every byte round-trips: the five bytes the code page leaves undefined
-// (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1 control characters of the same value.
+// The ANSI code page, Windows-1252, in which files and stored forms of the old platform keep
+// their text; the platform itself keeps every text in UTF-8 (Utf8.h). Every byte round-trips:
+// the five bytes the code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the C1
+// control characters of the same value.
 
 #include <QString>
 
@@ -57,6 +58,9 @@ constexpr std::size_t Utf8Room(std::size_t length)
 // Writes the text in UTF-8 to out, which has Utf8Room(ansi.size()) bytes, and returns the end of
 // the UTF-8 text.
 char* AnsiToUtf8(std::string_view ansi, char* out);
+// The text in UTF-8, in a string of little more room than it needs; a text all in ASCII is
+// copied as it is.
+std::string AnsiToUtf8(std::string_view ansi);
 
 // The text in the code page, or nothing when one of its characters has no byte there.
 std::optional<std::string> UnicodeToAnsi(const QString& text);

@@ -6,6 +6,7 @@
 
 #include "app/ListFile.h"
 #include "platform/files/DosPath.h"
+#include "tests/support/ItemContents.h"
 #include "tests/support/ListFilePaths.h"
 
 #include <QApplication>
@@ -65,23 +66,32 @@ TEST_F(Commands, AddAppendsTheEntryAndSavesTheWholeListAtOnce)
     EXPECT_TRUE(FBoxes.empty());
 }
 
+// Characters count, not bytes: the first 255 of any script are kept, and none is cut in two.
+// The file stays in the code page while every entry fits it, byte for byte.
 TEST_F(Commands, AddTakesTheEntryAsTypedUpTo255Characters)
 {
     struct Case {
         QString Typed;
-        std::string Line;
+        std::string Entry;
+        std::string Line; // in the code page; none once an entry does not fit it
     };
+    const std::string y255(255, 'y');
     const std::vector<Case> cases = {
-        {"", ""},
-        {QString(255, 'y'), std::string(255, 'y')},
-        {QString(300, 'x'), std::string(255, 'x')},
-        {"Anna\t0171 234", "Anna\t0171 234"}, // the Tab key moves the focus, so a tab is pasted
-        {QString::fromUtf8("J\u00fcrgen \u20ac5"),
+        {"", "", ""},
+        {QString(255, 'y'), y255, y255},
+        {QString(300, 'x'), std::string(255, 'x'), std::string(255, 'x')},
+        {"Anna\t0171 234", "Anna\t0171 234", "Anna\t0171 234"}, // the Tab key moves the focus, so a tab is pasted
+        {QString::fromUtf8("J\u00fcrgen \u20ac5"), "J\u00fcrgen \u20ac5",
          "J\xfcrgen \x80"
          "5"},
+        {QString(300, QChar(0x0141)), Repeat(255, "\u0141"), {}},
+        {QString::fromUtf8(Repeat(300, "\U0001F600")), Repeat(255, "\U0001F600"), {}},
+        {QString::fromUtf8("a") + QString(300, QChar(0x00E9)), "a" + Repeat(254, "\u00E9"), {}},
     };
     Start();
+    std::vector<std::string> entries;
     std::vector<std::string> lines;
+    bool fits = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed.left(20).toStdString());
         if (c.Typed.contains('\t')) {
@@ -92,10 +102,12 @@ TEST_F(Commands, AddTakesTheEntryAsTypedUpTo255Characters)
             TypeIntoEntry(c.Typed);
         }
         Click(FForm->Button3);
+        entries.push_back(c.Entry);
         lines.push_back(c.Line);
-        EXPECT_EQ(ListFileBytes(), ListFileOf(lines));
+        fits = fits && (c.Entry.empty() || !c.Line.empty());
+        EXPECT_EQ(ListFileBytes(), ListFileOf(fits ? lines : entries));
     }
-    EXPECT_EQ(Entries(), lines);
+    EXPECT_EQ(Entries(), entries);
 }
 
 TEST_F(Commands, DeleteRemovesTheSelectedEntryAndSaves)
@@ -270,47 +282,17 @@ TEST_F(Commands, AddToAFullListShowsTheErrorAndLosesNothing)
     EXPECT_EQ(ListFileBytes(), saved);
 }
 
-// What the list file cannot keep cannot get into the entry field, typed or pasted; an edit that
-// would bring it in is refused whole, the text staying as it was, and the field says at once
-// which character it refused; the rest of the typing goes on. (Clicking into the field takes
-// down any tooltip, so each look sees only what the edit showed.)
+// No line end of any kind, nor what ends the list file's data, gets into the entry field, typed
+// or pasted; an edit that would bring it in is refused whole, the text staying as it was, and
+// the field says at once which character it refused; the rest of the typing goes on. Every
+// other character of any script is taken. (Clicking into the field takes down any tooltip, so
+// each look sees only what the edit showed.)
 TEST_F(Commands, TheEntryFieldRefusesWhatTheListFileCannotKeepAndSaysSo)
 {
     Start();
-    TypeIntoEntry(QString::fromUtf8("Ren\u00e9e \u03a9 \u20ac"));
-    EXPECT_EQ(FForm->Edit1->Text(),
-              "Ren\xe9"
-              "e  \x80")
-        << "the Greek letter is refused, the rest typed";
-    EXPECT_EQ(Tooltip(), Cannot("\"\u03a9\""));
-
-    struct Typed {
-        QString Text;
-        std::string Kept; // the field's text afterwards
-        QString Notice;
-    };
-    const std::vector<Typed> typing = {
-        {QString::fromUtf8("\u0141"), "", Cannot("\"\u0141\"")},
-        {QString::fromUtf8("\u00f3d"),
-         "\xf3"
-         "d",
-         {}},
-        {QString::fromUtf8("\u017a"),
-         "\xf3"
-         "d",
-         Cannot("\"\u017a\"")},
-        {" office",
-         "\xf3"
-         "d office",
-         {}},
-    };
-    TypeIntoEntry("");
-    for (const Typed& typed : typing) {
-        SCOPED_TRACE(typed.Text.toStdString());
-        TypeAtEndOfEntry(typed.Text);
-        EXPECT_EQ(FForm->Edit1->Text(), typed.Kept);
-        EXPECT_EQ(Tooltip(), typed.Notice);
-    }
+    TypeIntoEntry(QString::fromUtf8("Ren\u00e9e \u03a9 \u20ac \u0141\u00f3d\u017a \u5c71\u7530"));
+    EXPECT_EQ(FForm->Edit1->Text(), "Ren\u00e9e \u03a9 \u20ac \u0141\u00f3d\u017a \u5c71\u7530");
+    EXPECT_EQ(Tooltip(), "");
 
     struct Paste {
         QString Text;
@@ -322,9 +304,13 @@ TEST_F(Commands, TheEntryFieldRefusesWhatTheListFileCannotKeepAndSaysSo)
         {"cr\rhere", false, Cannot("a line break")},
         {QString("ctrl") + QChar(0x1a) + "z", false, Cannot("the Ctrl+Z character (U+001A)")},
         {QString("zero") + QChar(0) + "char", false, Cannot("a zero character")},
-        {QString::fromUtf8("\u4e2d\u6587"), false, Cannot("\"\u4e2d\"")},
-        {QString::fromUtf8("smile \U0001F600"), false, Cannot(QString::fromUtf8("\"\U0001F600\""))},
-        {QString::fromUtf8("zero\u200bwidth"), false, Cannot("U+200B")},
+        // Other programs take these for line ends.
+        {QString::fromUtf8("line\u2028separator"), false, Cannot("U+2028")},
+        {QString::fromUtf8("paragraph\u2029separator"), false, Cannot("U+2029")},
+        {QString::fromUtf8("next\u0085line"), false, Cannot("U+0085")},
+        {QString::fromUtf8("\u4e2d\u6587"), true, {}},
+        {QString::fromUtf8("smile \U0001F600"), true, {}},
+        {QString::fromUtf8("zero\u200bwidth"), true, {}},
         {"tab\tfine", true, {}},
     };
     for (const Paste& paste : pastes) {
@@ -345,6 +331,12 @@ TEST_F(Commands, TheEntryFieldSaysWhileItHoldsMoreThanAnEntryKeeps)
 {
     const QString onlyTheFirst = "Only the first 255 characters are kept.";
     Start();
+    // Characters count, not their bytes.
+    TypeIntoEntry(QString(255, QChar(0x0141)));
+    EXPECT_EQ(Tooltip(), "");
+    TypeAtEndOfEntry(QString::fromUtf8("\U0001F600"));
+    EXPECT_EQ(Tooltip(), onlyTheFirst);
+
     TypeIntoEntry(QString(255, 'x'));
     EXPECT_EQ(Tooltip(), "");
     TypeAtEndOfEntry("y");

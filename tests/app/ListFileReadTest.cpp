@@ -1,6 +1,7 @@
 #include "app/ListFile.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/lists/TStringList.h"
+#include "platform/text/CodePage.h"
 #include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
@@ -15,19 +16,19 @@ namespace {
 
 using TextList = std::vector<std::string>;
 
-// A file's bytes with the items they read as, whether some of the bytes are in no item, and
-// whether they were read as UTF-8.
+// A file's bytes with the items they read as (in UTF-8), whether some of the bytes are in no
+// item, and how they were read.
 struct Content {
     std::string Bytes;
     TextList Items;
     bool LeftOut = false;
-    bool Utf8 = false;
+    TListFileEncoding Encoding = TListFileEncoding::Windows1252;
 
     Content operator+(const Content& more) const
     {
         TextList items = Items;
         items.insert(items.end(), more.Items.begin(), more.Items.end());
-        return {Bytes + more.Bytes, items, LeftOut || more.LeftOut, Utf8 || more.Utf8};
+        return {Bytes + more.Bytes, items, LeftOut || more.LeftOut, std::max(Encoding, more.Encoding)};
     }
 };
 
@@ -38,10 +39,15 @@ Content LeftOut(Content content)
     return content;
 }
 
-// The content, read as UTF-8.
+// The content, read as UTF-8, with the byte order mark or without it.
 Content Utf8(Content content)
 {
-    content.Utf8 = true;
+    content.Encoding = TListFileEncoding::Utf8;
+    return content;
+}
+Content Marked(Content content)
+{
+    content.Encoding = TListFileEncoding::Utf8WithMark;
     return content;
 }
 
@@ -63,6 +69,12 @@ Content Raw(const std::string& bytes, TextList items = {})
     return {bytes, std::move(items), false};
 }
 
+// Bytes of the code page as the items hold them.
+std::string Cp(const std::string& bytes)
+{
+    return AnsiToUtf8(bytes);
+}
+
 // Lines of the same text, each ended by end.
 Content Repeated(std::size_t count, const std::string& text, const std::string& end)
 {
@@ -79,19 +91,10 @@ std::string Long(std::size_t size, char byte = 'x')
     return std::string(size, byte);
 }
 
-// The text n times over.
-std::string Repeat(std::size_t n, const std::string& text)
-{
-    std::string repeated;
-    for (std::size_t i = 0; i < n; ++i)
-        repeated += text;
-    return repeated;
-}
-
-// Characters in UTF-8 and, where there is one, in the code page.
-const std::string Euro = "\xE2\x82\xAC", EuroByte = "\x80";
-const std::string EAcute = "\xC3\xA9", EAcuteByte = "\xE9";
-const std::string Mark = "\xEF\xBB\xBF"; // the byte order mark, U+FEFF
+// Characters in UTF-8.
+const std::string Euro = "\u20AC", EAcute = "\u00E9", LStroke = "\u0141";
+const std::string Face = "\U0001F600"; // four bytes
+const std::string Mark = "\uFEFF";     // the byte order mark
 
 const TextList Before = {"before", "the load"};
 
@@ -138,7 +141,7 @@ TEST_P(ReadListFileTest, ReadsTheLinesOrFailsChangingNothing)
     EXPECT_EQ(Texts(items), !c.Error.empty() ? Before : c.File->Items);
     if (read) {
         EXPECT_EQ(read->LeftSomethingOut, c.File->LeftOut);
-        EXPECT_EQ(read->ReadAsUtf8, c.File->Utf8);
+        EXPECT_EQ(read->Encoding, c.File->Encoding);
         EXPECT_EQ(read->File, FileIdentity(ListFilePath)) << "the file as it was read";
     }
     EXPECT_EQ(ReadBytes(host), c.File ? std::optional(c.File->Bytes) : std::nullopt);
@@ -150,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ReadCase{"EmptyFile", Raw("")}, ReadCase{"CrLfLinesGiveNoExtraItem", Raw("a\r\nb\r\n", {"a", "b"})},
         ReadCase{"LoneCrLoneLfEmptyLineAndNoFinalLineEnd", Raw("a\rb\nc\r\n\r\nd", {"a", "b", "c", "", "d"})},
-        ReadCase{"ControlCharactersAndHighBytesBelongToTheText", Raw("\t\x01\x7f\x80\xff\r\n", {"\t\x01\x7f\x80\xff"})},
+        // The five bytes the code page leaves undefined are the C1 controls of the same value.
+        ReadCase{"ControlCharactersAndHighBytesBelongToTheText",
+                 Raw("\t\x01\x7f\x80\x81\x8D\x8F\x90\x9D\xff\r\n",
+                     {"\t\x01\x7f\u20AC\u0081\u008D\u008F\u0090\u009D\u00FF"})},
         ReadCase{"LinesOf255And256AndMoreKeep255",
                  LeftOut(Raw(Long(255) + "\r\n" + Long(256, 'y') + "\r\n" + Long(300, 'z') + "\nnext",
                              {Long(255), Long(255, 'y'), Long(255, 'z'), "next"}))},
@@ -210,52 +216,59 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MissingFile", std::nullopt, "Cannot open file " + std::string(ListFilePath), &typeid(EFOpenError)}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
 
-// Both sides of the rule for UTF-8: a file is read as UTF-8 when the whole of its data is, with
-// every character in the code page, and holds a character beyond ASCII or begins with a byte
-// order mark; any other file byte for byte. Its items then cut after 255 characters.
+// Both sides of the rule for UTF-8: a file is read as UTF-8 when the whole of its data is, and
+// holds a character beyond ASCII or begins with a byte order mark, whatever characters it holds;
+// any other file byte for byte. Its items then cut after 255 characters.
 INSTANTIATE_TEST_SUITE_P(
     ListFileInUtf8, ReadListFileTest,
     testing::Values(
         ReadCase{"PureAscii", Raw("Anna 1\r\nBernd 2\r\n", {"Anna 1", "Bernd 2"})},
-        ReadCase{"Windows1252WithJose", Raw("Jos\xE9 3\r\n", {"Jos\xE9 3"})},
-        ReadCase{"Utf8WithZoe", Utf8(Raw("Zo\xC3\xAB 4\r\nAnna\r\n", {"Zo\xEB 4", "Anna"}))},
-        ReadCase{"Utf8WithTheEuroSign", Utf8(Raw(Euro + " 5\r\n", {EuroByte + " 5"}))},
-        // Ł is not in the code page.
-        ReadCase{"Utf8WithLodz",
-                 Raw("\xC5\x81\xC3\xB3"
-                     "d\xC5\xBA\r\n",
-                     {"\xC5\x81\xC3\xB3"
-                      "d\xC5\xBA"})},
-        ReadCase{"ByteOrderMarkThenAscii", Utf8(Raw(Mark + "Anna\r\n", {"Anna"}))},
-        ReadCase{"ByteOrderMarkThenUtf8", Utf8(Raw(Mark + "Zo\xC3\xAB\r\n", {"Zo\xEB"}))},
-        ReadCase{"ByteOrderMarkAlone", Utf8(Raw(Mark))},
-        ReadCase{"ByteOrderMarkThenALineEnd", Utf8(Raw(Mark + "\r\nAnna", {"", "Anna"}))},
-        ReadCase{"ByteOrderMarkThenWindows1252", Raw(Mark + "Jos\xE9\r\n", {Mark + "Jos\xE9"})},
-        ReadCase{"ByteOrderMarkLaterOn", Raw("Anna\r\n" + Mark + "Zo\xC3\xAB\r\n", {"Anna", Mark + "Zo\xC3\xAB"})},
+        ReadCase{"Windows1252WithJose", Raw("Jos\xE9 3\r\n", {"Jos\u00E9 3"})},
+        ReadCase{"Utf8WithZoe", Utf8(Raw("Zo\u00EB 4\r\nAnna\r\n", {"Zo\u00EB 4", "Anna"}))},
+        ReadCase{"Utf8WithTheEuroSign", Utf8(Raw(Euro + " 5\r\n", {Euro + " 5"}))},
+        ReadCase{"Utf8WithMullerAndDvorak",
+                 Utf8(Raw("M\u00FCller, J\u00FCrgen\r\nDvo\u0159\u00E1k, Anton\u00EDn\r\n",
+                          {"M\u00FCller, J\u00FCrgen", "Dvo\u0159\u00E1k, Anton\u00EDn"}))},
+        ReadCase{"Utf8InEveryScript",
+                 Utf8(Raw("\u03A3\u03C9\u03BA\u03C1\u03AC\u03C4\u03B7\u03C2\n\u5C71\u7530\n" + Face + "\n",
+                          {"\u03A3\u03C9\u03BA\u03C1\u03AC\u03C4\u03B7\u03C2", "\u5C71\u7530", Face}))},
+        // Other programs take these for line ends; the file's lines do not.
+        ReadCase{"OtherLineEndsStayInTheirEntry", Utf8(Raw("a\u2028b\u2029c\u0085d\r\n", {"a\u2028b\u2029c\u0085d"}))},
+        // Not normalised: "e" with a combining acute stays two characters.
+        ReadCase{"Utf8KeptAsWritten", Utf8(Raw("Rene\u0301\r\n", {"Rene\u0301"}))},
+        ReadCase{"ByteOrderMarkThenAscii", Marked(Raw(Mark + "Anna\r\n", {"Anna"}))},
+        ReadCase{"ByteOrderMarkThenUtf8", Marked(Raw(Mark + "Zo\u00EB\r\n" + LStroke, {"Zo\u00EB", LStroke}))},
+        ReadCase{"ByteOrderMarkAlone", Marked(Raw(Mark))},
+        ReadCase{"ByteOrderMarkThenALineEnd", Marked(Raw(Mark + "\r\nAnna", {"", "Anna"}))},
+        ReadCase{"ByteOrderMarkThenWindows1252", Raw(Mark + "Jos\xE9\r\n", {Cp(Mark + "Jos\xE9")})},
+        ReadCase{"ByteOrderMarkLaterOn", Utf8(Raw("Anna\r\n" + Mark + "Zo\u00EB\r\n", {"Anna", Mark + "Zo\u00EB"}))},
         // "Ã©" in the code page is "é" in UTF-8; beside any other byte beyond ASCII it stays.
-        ReadCase{"Windows1252PairAlone", Utf8(Raw("Caf\xC3\xA9\r\n", {"Caf\xE9"}))},
-        ReadCase{"Windows1252PairBesideJose", Raw("Caf\xC3\xA9\r\nJos\xE9\r\n", {"Caf\xC3\xA9", "Jos\xE9"})},
-        ReadCase{"Utf8AfterTheFirstWindow", Lines(5000) + Utf8(Raw("Zo\xC3\xAB\r\n", {"Zo\xEB"}))},
+        ReadCase{"Windows1252PairAlone", Utf8(Raw("Caf\xC3\xA9\r\n", {"Caf\u00E9"}))},
+        ReadCase{"Windows1252PairBesideJose", Raw("Caf\xC3\xA9\r\nJos\xE9\r\n", {Cp("Caf\xC3\xA9"), "Jos\u00E9"})},
+        ReadCase{"Utf8AfterTheFirstWindow", Lines(5000) + Utf8(Raw("Zo\u00EB\r\n", {"Zo\u00EB"}))},
+        // The window's edge falls between the two bytes of "Ł".
+        ReadCase{"SequenceAcrossTheWindowsEdge", Lines(4095) + Utf8(Raw(LStroke + "x\r\n", {LStroke + "x"}))},
         ReadCase{"Utf8ThenWindows1252AfterTheFirstWindow",
-                 Raw("Zo\xC3\xAB\r\n", {"Zo\xC3\xAB"}) + Lines(5000) + Raw("Jos\xE9\r\n", {"Jos\xE9"})},
+                 Raw("Zo\xC3\xAB\r\n", {Cp("Zo\xC3\xAB")}) + Lines(5000) + Raw("Jos\xE9\r\n", {"Jos\u00E9"})},
         ReadCase{"SequenceCutByCtrlZ",
                  LeftOut(Raw("Anna\r\nZo\xC3\x1A"
                              "\xAB\r\n",
-                             {"Anna", "Zo\xC3"}))},
+                             {"Anna", Cp("Zo\xC3")}))},
         ReadCase{"BytesAfterCtrlZDoNotCount",
-                 LeftOut(Utf8(Raw("Zo\xC3\xAB\r\n\x1A"
+                 LeftOut(Utf8(Raw("Zo\u00EB\r\n\x1A"
                                   "Jos\xE9",
-                                  {"Zo\xEB"})))},
+                                  {"Zo\u00EB"})))},
         ReadCase{"LinesOf255CharactersInUtf8AreWhole",
-                 Utf8(Raw(Repeat(255, EAcute) + "\r\n" + Repeat(255, Euro) + "\r\n",
-                          {Repeat(255, EAcuteByte), Repeat(255, EuroByte)}))},
+                 Utf8(Raw(Repeat(255, EAcute) + "\r\n" + Repeat(255, Face) + "\r\n",
+                          {Repeat(255, EAcute), Repeat(255, Face)}))},
         ReadCase{"LineOf256CharactersInUtf8Keeps255",
-                 LeftOut(Utf8(Raw(Repeat(256, Euro) + "\r\nnext", {Repeat(255, EuroByte), "next"})))},
-        ReadCase{"ByteOrderMarkBefore255Characters", Utf8(Raw(Mark + Repeat(255, Euro), {Repeat(255, EuroByte)}))},
+                 LeftOut(Utf8(Raw(Repeat(256, Euro) + "\r\n" + Repeat(300, Face) + "\r\nnext",
+                                  {Repeat(255, Euro), Repeat(255, Face), "next"})))},
+        ReadCase{"ByteOrderMarkBefore255Characters", Marked(Raw(Mark + Repeat(255, Euro), {Repeat(255, Euro)}))},
         ReadCase{"ByteOrderMarkCountsInTheFirstLineByteForByte",
-                 LeftOut(Raw(Mark + Long(253) + "\xE9", {Mark + Long(252)}))},
+                 LeftOut(Raw(Mark + Long(253) + "\xE9", {Cp(Mark + Long(252))}))},
         ReadCase{"LongUtf8LineByteForByteKeeps255Bytes",
-                 LeftOut(Raw(Repeat(600, EAcute) + "\r\n\xFF", {Repeat(127, EAcute) + "\xC3", "\xFF"}))}),
+                 LeftOut(Raw(Repeat(600, EAcute) + "\r\n\xFF", {Cp(Repeat(127, EAcute) + "\xC3"), "\u00FF"}))}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
 
 namespace {

@@ -11,15 +11,19 @@
 
 namespace {
 
-// Types each character as a key press with that text. (QTest::keyClicks passes characters
-// through Latin-1, which loses every other character.)
+// Types each character as a key press with that text, a surrogate pair as one. (QTest::keyClicks
+// passes characters through Latin-1, which loses every other character.)
 void TypeCharacters(QWidget* widget, const QString& text)
 {
-    for (const QChar character : text) {
-        if (character.unicode() < 0x80)
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar character = text[at];
+        if (character.unicode() < 0x80) {
             QTest::keyClick(widget, static_cast<char>(character.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        } else {
+            const qsizetype units = character.isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(at, units), Qt::NoModifier);
+            at += units - 1;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <deque>
 #include <random>
 #include <sstream>
@@ -16,9 +17,9 @@ namespace {
 constexpr unsigned Seed = 4061;
 constexpr int Actions = 1000;
 
-// The characters typed, and what the entry field keeps of each in the code page: letters that
-// differ only in case, digits, a space, two characters of the code page's upper half, and one
-// the code page lacks.
+// The characters typed, and what the entry field keeps of each: letters that differ only in
+// case, digits, a space, two characters of the code page's upper half, and one it lacks, which
+// turns the file into UTF-8.
 struct Key {
     QChar Typed;
     const char* Kept;
@@ -32,9 +33,9 @@ const std::vector<Key> Keyboard = {
     {'1', "1"},
     {'2', "2"},
     {' ', " "},
-    {QChar(0x00e9), "\xe9"},
-    {QChar(0x20ac), "\x80"},
-    {QChar(0x03a9), ""},
+    {QChar(0x00e9), "\u00e9"},
+    {QChar(0x20ac), "\u20ac"},
+    {QChar(0x03a9), "\u03a9"},
 };
 
 using RandomSession = ProgramTest;
@@ -85,7 +86,8 @@ TEST_F(RandomSession, WindowAndFileFollowTheModelThroughAThousandActions)
         } else if (choice < 52) {
             action = "add a string";
             Click(FForm->Button3);
-            model.Add();
+            if (model.Add())
+                ++boxes;
             saves = true;
         } else if (choice < 70) {
             if (model.Entries().empty())
@@ -125,6 +127,8 @@ TEST_F(RandomSession, WindowAndFileFollowTheModelThroughAThousandActions)
             ASSERT_EQ(ListFileBytes(), ListFileOf(model.FileLines())) << where();
         }
     }
-    for (const QString& box : BoxTexts())
-        EXPECT_EQ(box, "List index out of bounds.");
+    const std::vector<QString> shown = BoxTexts();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const QString& box) { return box.contains("UTF-8"); }), 1);
+    for (const QString& box : shown)
+        EXPECT_TRUE(box == "List index out of bounds." || box.contains("UTF-8")) << box.toStdString();
 }

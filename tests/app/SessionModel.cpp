@@ -1,8 +1,21 @@
 #include "tests/app/SessionModel.h"
 
+#include "platform/text/CodePage.h"
 #include "platform/text/Lstrcmp.h"
 
+#include <QString>
+
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+std::optional<std::string> InCodePage(const std::string& entry)
+{
+    return UnicodeToAnsi(QString::fromStdString(entry));
+}
+
+} // namespace
 
 SessionModel::SessionModel(std::vector<std::string> file) : FEntries(file), FFile(std::move(file)) {}
 
@@ -24,10 +37,26 @@ void SessionModel::SortDescending()
     FSelected = -1;
 }
 
-void SessionModel::Add()
+bool SessionModel::Add()
 {
-    FEntries.push_back(FEntry.substr(0, 255));
+    const std::u32string characters = QString::fromStdString(FEntry).toStdU32String();
+    FEntries.push_back(QString::fromStdU32String(characters.substr(0, 255)).toStdString());
     FFile = FEntries;
+    const bool turns = !FUtf8 && !std::all_of(FFile.begin(), FFile.end(), [](const std::string& entry) {
+        return InCodePage(entry).has_value();
+    });
+    FUtf8 = FUtf8 || turns;
+    return turns;
+}
+
+std::vector<std::string> SessionModel::FileLines() const
+{
+    if (FUtf8)
+        return FFile;
+    std::vector<std::string> lines;
+    for (const std::string& entry : FFile)
+        lines.push_back(*InCodePage(entry));
+    return lines;
 }
 
 bool SessionModel::Delete()

@@ -432,39 +432,105 @@ INSTANTIATE_TEST_SUITE_P(
                                true},
                     PartlyRead{"AFinalCtrlZ", "alpha\r\nbeta\r\n\x1A", {"alpha", "beta"}, false},
                     // What was left out is the graver news.
-                    PartlyRead{"AZeroByteInAFileInUtf8", std::string("Zo\xC3\xAB\r\n\0", 7), {"Zo\xEB"}, true}),
+                    PartlyRead{"AZeroByteInAFileInUtf8", std::string("Zo\xC3\xAB\r\n\0", 7), {"Zo\u00EB"}, true}),
     [](const testing::TestParamInfo<PartlyRead>& info) { return std::string(info.param.Name); });
 
-// A list file read as UTF-8 is saved in the code page: the next add keeps the file as it was
-// first and says so; the saves after it, and a load of what was saved, are as before.
-TEST_F(SavedList, AfterALoadInUtf8TheNextAddKeepsTheFileFirst)
+// A list file in UTF-8 from an editor reads as its characters, whatever they are, and is
+// saved in UTF-8 again, beginning as it began: with a byte order mark or without one. There is
+// nothing to keep, and nothing to say.
+TEST_F(SavedList, AFileInUtf8IsSavedInUtf8WithNoBackupAndNoBox)
 {
-    const std::string utf8 = "Zo\xC3\xAB 4\r\nAnna 1\r\n";
-    WriteListFileBytes(utf8);
+    const std::string names = "M\u00FCller, J\u00FCrgen 1\r\nDvo\u0159\u00E1k, Anton\u00EDn 2\r\n";
     Start();
-    EXPECT_TRUE(FBoxes.empty());
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"Zo\xEB 4", "Anna 1"}));
+    for (const std::string& mark : {std::string(), std::string("\uFEFF")}) {
+        SCOPED_TRACE(mark.empty() ? "without a mark" : "with a mark");
+        WriteListFileBytes(mark + names);
+        Click(FForm->Button5);
+        EXPECT_EQ(Entries(),
+                  (std::vector<std::string>{"M\u00FCller, J\u00FCrgen 1", "Dvo\u0159\u00E1k, Anton\u00EDn 2"}));
 
-    Add("Bernd 2");
-    ASSERT_EQ(BoxTexts(),
-              std::vector<QString>{QString::fromStdString(std::string(ListFilePath) +
-                                                          " was in UTF-8; it is saved in Windows-1252 from now "
-                                                          "on, and the file as it was is kept as " +
-                                                          ListBackupPath() + ".")});
-    EXPECT_EQ(FBoxes.back().Icon, QMessageBox::Information);
-    EXPECT_EQ(FBoxes.back().Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(BackupBytes(), utf8);
-    EXPECT_EQ(ListFileBytes(), ListFileOf({"Zo\xEB 4", "Anna 1", "Bernd 2"}));
-
-    Click(FForm->Button5);
-    Add("Carla 3");
-    EXPECT_EQ(FBoxes.size(), 1u);
-    EXPECT_EQ(BackupBytes(), utf8);
-    EXPECT_EQ(ListFileBytes(), ListFileOf({"Zo\xEB 4", "Anna 1", "Bernd 2", "Carla 3"}));
+        Add("Anna 3");
+        EXPECT_EQ(ListFileBytes(), mark + names + "Anna 3\r\n");
+        Click(FForm->Button5);
+        Add(QString::fromUtf8("Zo\u00EB 4"));
+        EXPECT_EQ(ListFileBytes(), mark + names + "Anna 3\r\nZo\u00EB 4\r\n");
+        EXPECT_TRUE(FBoxes.empty());
+        EXPECT_FALSE(BackupBytes());
+    }
 }
 
-// A backup that is a symbolic link is moved on as a link, and the file it leads to, outside
-// the drive, is never written; the new backup is a file of its own.
+// A list in the code page stays in it, byte for byte, until an entry it cannot spell comes: that
+// save writes UTF-8, keeps the file as it was first and says so once. From then on the file is
+// UTF-8, also once that entry is gone.
+TEST_F(SavedList, TheFirstEntryBeyondTheCodePageTurnsTheFileIntoUtf8AndKeepsItFirst)
+{
+    const std::string old = ListFileOf({"Jos\xE9 1", "\x80 \x81"});
+    WriteListFileBytes(old);
+    Start();
+    Add("Anna 2");
+    EXPECT_EQ(ListFileBytes(), old + "Anna 2\r\n");
+    Click(FForm->Button5);
+    EXPECT_EQ(ListFileBytes(), old + "Anna 2\r\n") << "a load changes nothing";
+    EXPECT_TRUE(FBoxes.empty());
+
+    Add(QString::fromUtf8("\u0141ukasiewicz, \u017Baneta 3"));
+    const std::vector<std::string> entries = {"Jos\u00E9 1", "\u20AC \u0081", "Anna 2",
+                                              "\u0141ukasiewicz, \u017Baneta 3"};
+    EXPECT_EQ(Entries(), entries);
+    EXPECT_EQ(ListFileBytes(), ListFileOf(entries));
+    EXPECT_EQ(BackupBytes(), old + "Anna 2\r\n");
+    ASSERT_EQ(BoxTexts(),
+              std::vector<QString>{QString::fromStdString(
+                  std::string(ListFilePath) +
+                  " now holds entries that Windows-1252 cannot spell; it is saved in UTF-8 from now on, "
+                  "and the file as it was is kept as " +
+                  ListBackupPath() + ".")});
+    EXPECT_EQ(FBoxes.back().Icon, QMessageBox::Information);
+    EXPECT_TRUE(FBoxes.back().Informative.contains("on this computer")) << FBoxes.back().Informative.toStdString();
+
+    ClickEntryInList(3);
+    Click(FForm->Button4);
+    Add("Carla 4");
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Jos\u00E9 1", "\u20AC \u0081", "Anna 2", "Carla 4"}));
+    EXPECT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(BackupBytes(), old + "Anna 2\r\n");
+}
+
+// The file in the code page stays as it is when it cannot be kept, and the save fails; a list
+// that fits the code page again is saved in it, and the next entry beyond it tries again.
+TEST_F(SavedList, AFileInTheCodePageThatCannotBeKeptStaysAndTheNextSaveTriesAgain)
+{
+    const std::string old = ListFileOf({"Jos\xE9 1"});
+    WriteListFileBytes(old);
+    Start();
+    std::filesystem::create_directory(FDrive.HostPath(ListBackupOnDrive()));
+    Add(QString::fromUtf8("\u0141ukasz 2"));
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromStdString("Cannot create file " + ListBackupPath() + ".")});
+    EXPECT_EQ(ListFileBytes(), old);
+
+    std::filesystem::remove(FDrive.HostPath(ListBackupOnDrive()));
+    ClickEntryInList(1);
+    Click(FForm->Button4);
+    EXPECT_EQ(ListFileBytes(), old) << "in the code page again";
+    EXPECT_EQ(FBoxes.size(), 1u);
+    EXPECT_FALSE(BackupBytes());
+
+    Add(QString::fromUtf8("\u0141ukasz 2"));
+    EXPECT_EQ(ListFileBytes(), ListFileOf({"Jos\u00E9 1", "\u0141ukasz 2"}));
+    EXPECT_EQ(BackupBytes(), old);
+    EXPECT_EQ(FBoxes.size(), 2u);
+}
+
+// A list never saved has no file to keep: its first save is in UTF-8 when it must be, silently.
+TEST_F(SavedList, ANewListIsSavedInUtf8WhenItMustBeWithNoBox)
+{
+    Start();
+    Add(QString::fromUtf8("\u5C71\u7530 6"));
+    EXPECT_EQ(ListFileBytes(), "\u5C71\u7530 6\r\n");
+    EXPECT_TRUE(FBoxes.empty());
+    EXPECT_FALSE(BackupBytes());
+}
+
 TEST_F(SavedList, ABackupThatIsALinkIsNeverFollowed)
 {
     QTemporaryDir outside;

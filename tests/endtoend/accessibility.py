@@ -7,6 +7,15 @@ Usage: accessibility.py plain
            edits the phone list's entry field through the accessibility interface and by typing,
            uses its buttons through their actions, and checks the window's role, the list file
            and the events heard; the program runs in German, and Qt's own texts are to be German
+       accessibility.py scripts LIST-FILE BACKUP
+           adds names of many scripts to a list in Windows-1252: two typed on a Czech and a
+           Polish keyboard layout, four set through the accessibility interface; checks the box
+           that says the file is UTF-8 from now on and the backup of the file as it was, the rows,
+           the file, "load list" and Ctrl+C
+       accessibility.py shown LIST-FILE
+           the rows are the lines of the list file in UTF-8, as after a restart
+       accessibility.py insert-line-break
+           inserts a line break into the entry field through the accessibility interface
 
 It runs while the program runs on the display and the bus of the calling script; it ends with
 exit code 1 and the reason on standard error at the first check that fails.
@@ -19,7 +28,23 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-NOTICE = '"\u0141" cannot be kept in the phone list file.'  # "Ł" ...
+NOTICE = "a line break cannot be kept in the phone list file."
+SEPARATOR_NOTICE = "U+2028 cannot be kept in the phone list file."
+NOTICE_ROLES = ("notification", "tool tip")
+# The names of many scripts: typed on a keyboard layout (setxkbmap's name), or set through the
+# accessibility interface (None).
+NAMES = (
+    ("Dvo\u0159\u00e1k, Anton\u00edn 1", "cz"),
+    ("\u0141ukasiewicz, \u017baneta 2", "pl"),
+    ("\u03a3\u03c9\u03ba\u03c1\u03ac\u03c4\u03b7\u03c2 3", None),
+    ("\u041f\u0451\u0442\u0440 \u0418\u043b\u044c\u0438\u0447 4", None),
+    ("\u015e\u00fckr\u00fc 5", None),
+    ("\u5c71\u7530 6", None),
+)
+UTF8_BOX = (
+    "c:\\tolmar\\ruvo.dat now holds entries that Windows-1252 cannot spell; it is saved in UTF-8 from now on, "
+    "and the file as it was is kept as c:\\tolmar\\ruvo.bak."
+)
 WAIT = 10.0  # seconds for anything to happen
 
 
@@ -132,6 +157,7 @@ class PhoneList:
     def __init__(self, list_file):
         self.list_file = list_file
         self.lines = []
+        self.utf8 = False
         window, controls = window_controls(find_application("phonelist"))
         if describe(window) != ("frame", "phone list"):
             fail(f"the window is {describe(window)}, expected an application's window: ('frame', 'phone list')")
@@ -155,7 +181,13 @@ class PhoneList:
         self.controls[caption].queryAction().doAction(0)
 
     def expect_file(self):
-        expected = b"".join(line.encode("cp1252") + b"\r\n" for line in self.lines)
+        """The lines in Windows-1252 while every one fits it, in UTF-8 once one did not."""
+        try:
+            expected = b"".join(line.encode("cp1252") + b"\r\n" for line in self.lines)
+        except UnicodeEncodeError:
+            self.utf8 = True
+        if self.utf8:
+            expected = b"".join(line.encode("utf-8") + b"\r\n" for line in self.lines)
 
         def holds():
             try:
@@ -184,7 +216,7 @@ class PhoneList:
         self.lines.append(entry)
         self.expect_file()
 
-    def expect_refused(self, what, before, shown):
+    def expect_refused(self, what, before, shown, notice=NOTICE):
         """The notice is heard shown, as a notification (which a screen reader speaks as it
         shows), the field shows the text it is to show, and a screen reader that keeps a copy of
         the text from the changes heard since before has that text too."""
@@ -192,7 +224,7 @@ class PhoneList:
             f"the notice showing after {what}",
             lambda e: e.type == "object:state-changed:showing"
             and e.detail1 == 1
-            and describe(e.source) == ("notification", NOTICE),
+            and describe(e.source) == ("notification", notice),
         )
         if self.shown() != shown:
             fail(f"after {what} the field shows {self.shown()!r}, expected {shown!r}")
@@ -220,7 +252,7 @@ class PhoneList:
             heard = [
                 (e.type, describe(e.source))
                 for e in self.listener.events
-                if describe(e.source) == ("text", "new entry") or describe(e.source)[0] in NOTICE_ROLES
+                if describe(e.source) == ("text", "new entry") or (describe(e.source) or ("",))[0] in NOTICE_ROLES
             ]
             if heard:
                 fail(f"after an insert at {offset} these were heard: {heard}")
@@ -238,14 +270,14 @@ class PhoneList:
 
         # Refused whole through every editing call; the field shows the text it had, and an add
         # adds that text, never the one refused nor one in between.
-        for what, edit in (
-            ("setting \u0141\u00f3d\u017a 5", lambda: self.set_text("\u0141\u00f3d\u017a 5")),
-            ("setting a\u0141bc", lambda: self.set_text("a\u0141bc")),
-            ("inserting \u0141", lambda: self.field.queryEditableText().insertText(1, "\u0141", 1)),
+        for what, edit, notice in (
+            ("setting \u0141\u00f3d\u017a\\n5", lambda: self.set_text("\u0141\u00f3d\u017a\n5"), NOTICE),
+            ("setting a\\u2028bc", lambda: self.set_text("a\u2028bc"), SEPARATOR_NOTICE),
+            ("inserting a line break", lambda: self.field.queryEditableText().insertText(1, "\r\n", 2), NOTICE),
         ):
             self.listener.events.clear()
             edit()
-            self.expect_refused(what, "M\u00fcller 5", "M\u00fcller 5")
+            self.expect_refused(what, "M\u00fcller 5", "M\u00fcller 5", notice)
             self.add()
         self.expect_insert_past_the_end_ignored("M\u00fcller 5")
 
@@ -309,15 +341,16 @@ class PhoneList:
         subprocess.run(["xdotool", "click", str(button)], check=True)
 
     def check_typed(self):
-        """Typed, a refused character is heard inserted and then removed again."""
+        """Typed, a refused character (a line separator, which other programs take for a line
+        end) is heard inserted and then removed again."""
         before = self.shown()
         self.click_field(1)
         wait_until("the field did not take the focus", lambda: self.field.getState().contains(pyatspi.STATE_FOCUSED))
         subprocess.run(["xdotool", "key", "End"], check=True)
         wait_until("the cursor is not at the end", lambda: self.field.queryText().caretOffset == len(before))
         self.listener.events.clear()
-        subprocess.run(["xdotool", "type", "--delay", "50", "x\u0141"], check=True)
-        self.expect_refused("typing \u0141", before, before + "x")
+        subprocess.run(["xdotool", "type", "--delay", "50", "x\u2028"], check=True)
+        self.expect_refused("typing U+2028", before, before + "x", SEPARATOR_NOTICE)
         self.add()
 
     def add_text(self, text):
@@ -374,10 +407,137 @@ class PhoneList:
             )
 
 
+    def file_lines(self, encoding):
+        with open(self.list_file, "rb") as file:
+            return file.read().decode(encoding).split("\r\n")[:-1]
+
+    def type_on_layout(self, text, layout):
+        """Types the text as X key events on the keyboard layout, with the field focused."""
+        subprocess.run(["setxkbmap", layout], check=True)
+        try:
+            self.click_field(1)
+            wait_until("the field did not take the focus", lambda: self.field.getState().contains(pyatspi.STATE_FOCUSED))
+            subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
+            subprocess.run(["xdotool", "type", "--delay", "50", text], check=True)
+        finally:
+            subprocess.run(["setxkbmap", "us"], check=True)
+
+    def answer_box(self, text):
+        """The information box that says text, which comes after the save, answered with OK."""
+        application = find_application("phonelist")
+
+        def find_box():
+            for index in range(application.childCount):
+                box = application.getChildAtIndex(index)
+                # The box breaks its lines at spaces.
+                if find(box, lambda a: a.name.replace("\n", " ") == text) is not None:
+                    return box
+            return None
+
+        end = time.monotonic() + WAIT
+        while find_box() is None:
+            if time.monotonic() > end:
+                shown = [describe(application.getChildAtIndex(index)) for index in range(application.childCount)]
+                names = [describe(a) for a in everything(application)]
+                fail(f"no box says {text!r}; the windows: {shown}; all: {names}")
+            Listener.pump(0.05)
+        ok = find(find_box(), lambda a: describe(a) == ("push button", "OK"))
+        if ok is None:
+            fail("the box has no OK button")
+        ok.queryAction().doAction(0)
+        wait_until("the box did not close", lambda: find_box() is None)
+
+    def check_scripts(self, backup):
+        """The names of many scripts, each as the user gave it: on screen, in the file, after
+        "load list", and copied with Ctrl+C. The first turns the list in Windows-1252 into UTF-8,
+        which keeps the file as it was and says so."""
+        with open(self.list_file, "rb") as file:
+            old = file.read()
+        self.lines = self.file_lines("cp1252")
+        self.expect_rows(self.lines)
+        for name, layout in NAMES:
+            if layout:
+                self.type_on_layout(name, layout)
+            else:
+                self.set_text(name)
+            wait_until(f"the field shows {self.shown()!r}, expected {name!r}", lambda: self.shown() == name)
+            first = not self.utf8
+            self.press("add a string")
+            if first:
+                self.answer_box(UTF8_BOX)
+                with open(backup, "rb") as file:
+                    if file.read() != old:
+                        fail("the backup is not the list file as it was")
+            self.lines.append(name)
+            self.expect_file()
+            if not self.utf8:
+                fail(f"{name!r} is saved in Windows-1252")
+            self.expect_rows(self.lines)
+
+        self.press("load list")
+        self.expect_list_replaced("a load")
+        self.expect_rows(self.lines)
+
+        # Each row clicked, copied with Ctrl+C and pasted into the entry field.
+        for index, line in enumerate(self.lines):
+            row = self.list.getChildAtIndex(index)
+            extents = row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            subprocess.run(
+                ["xdotool", "mousemove", str(extents.x + 20), str(extents.y + extents.height // 2), "click", "1"],
+                check=True,
+            )
+            wait_until(f"row {index} is not selected", lambda: row.getState().contains(pyatspi.STATE_SELECTED))
+            subprocess.run(["xdotool", "key", "ctrl+c"], check=True)
+            self.click_field(1)
+            wait_until("the field did not take the focus", lambda: self.field.getState().contains(pyatspi.STATE_FOCUSED))
+            subprocess.run(["xdotool", "key", "ctrl+a", "ctrl+v"], check=True)
+            wait_until(f"row {index} pasted shows {self.shown()!r}, expected {line!r}", lambda: self.shown() == line)
+
+    def check_shown(self):
+        """The rows are the lines of the file in UTF-8."""
+        self.lines = self.file_lines("utf-8")
+        self.expect_rows(self.lines)
+        if [name for name, _ in NAMES] != self.lines[-len(NAMES) :]:
+            fail(f"the list file holds {self.lines}")
+
+
+def find(accessible, matches):
+    """The first accessible object at or below accessible that matches, or None."""
+    if accessible is None:
+        return None
+    if matches(accessible):
+        return accessible
+    for index in range(accessible.childCount):
+        found = find(accessible.getChildAtIndex(index), matches)
+        if found is not None:
+            return found
+    return None
+
+
+def everything(accessible):
+    """accessible and every accessible object below it."""
+    yield accessible
+    for index in range(accessible.childCount):
+        child = accessible.getChildAtIndex(index)
+        if child is not None:
+            yield from everything(child)
+
+
+def insert_line_break():
+    _, controls = window_controls(find_application("phonelist"))
+    controls["new entry"].queryEditableText().insertText(0, "\n", 1)
+
+
 if __name__ == "__main__":
     if sys.argv[1:] == ["plain"]:
         check_plain()
     elif len(sys.argv) == 3 and sys.argv[1] == "phonelist":
         PhoneList(sys.argv[2]).check()
+    elif len(sys.argv) == 4 and sys.argv[1] == "scripts":
+        PhoneList(sys.argv[2]).check_scripts(sys.argv[3])
+    elif len(sys.argv) == 3 and sys.argv[1] == "shown":
+        PhoneList(sys.argv[2]).check_shown()
+    elif sys.argv[1:] == ["insert-line-break"]:
+        insert_line_break()
     else:
         fail(__doc__)

@@ -4,7 +4,9 @@
 # shows first that the listener hears Qt's events; then the entry field is edited through the
 # accessibility interface and by typing, and the buttons are used through their actions
 # (accessibility.py says what is checked); the program runs in German, where Qt's own texts are
-# German and the program's own as they are.
+# German and the program's own as they are. Then names of many scripts are added to a list in
+# Windows-1252, typed on Czech and Polish keyboard layouts and set through the accessibility
+# interface, and the program shows them again after a restart.
 #
 # Usage: run-accessibility.sh PHONELIST PLAIN-LIST CLOSE-WINDOW
 set -euo pipefail
@@ -47,4 +49,15 @@ step="the phone list"
 # In German, for Qt's own texts; the program's own stay as they are.
 start_program env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=de_DE.UTF-8 "$phonelist"
 /usr/bin/python3 "$checks" phonelist "$list" || fail "see above"
+close_program 0
+
+step="names in every script"
+printf 'Zo\xeb 0\r\n' >"$list"
+start_program "$phonelist"
+/usr/bin/python3 "$checks" scripts "$list" "$backup" || fail "see above"
+close_program 0
+
+step="names in every script after a restart"
+start_program "$phonelist"
+/usr/bin/python3 "$checks" shown "$list" || fail "see above"
 close_program 0

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What a screen reader says: Orca, with its default settings, beside the program on a real X
 # server (Xvfb), on the accessibility bus of a private D-Bus session. The window is to be
-# spoken as an application's window, every character typed into the entry field that the
-# field refuses as the notice's text as it stands, and what each command did in the program's
-# own words, the buttons reached by their access keys and the list by the keyboard.
+# spoken as an application's window, every line break that an on-screen keyboard inserts into
+# the entry field through the accessibility interface, which the field refuses, as the notice's
+# text as it stands, and what each command did in the program's own words, the buttons reached
+# by their access keys and the list by the keyboard.
 # Orca's speech goes to a speech-dispatcher of this session, which says nothing aloud; what Orca
 # says is read from its debug file, whose SPEECH OUTPUT lines hold every text it speaks.
 #
@@ -73,14 +74,19 @@ start_program "$phonelist"
 # kilobytes; a Shift press, which changes nothing in the program and leaves a tooltip up, gives
 # it more to write and so pushes out what it has said.
 said() { grep -F "SPEECH OUTPUT" "$debug" | grep -cF "$1" || true; }
-# Waits until Orca has said TEXT TIMES times.
-expect_said() {
-  for _ in $(seq 200); do
+# Waits until Orca has said TEXT TIMES times, for at most TENTHS tenths of a second (20 s
+# without it); says whether it has.
+wait_said() {
+  for _ in $(seq "${3:-200}"); do
     sleep 0.1
     (($(said "$1") >= $2)) && return 0
     xdotool key shift
   done
-  fail "Orca did not say \"$1\" $2 times; it said: $(grep "SPEECH OUTPUT" "$debug" | grep -vF "'left shift '")"
+  return 1
+}
+expect_said() {
+  wait_said "$1" "$2" ||
+    fail "Orca did not say \"$1\" $2 times; it said: $(grep "SPEECH OUTPUT" "$debug" | grep -vF "'left shift '")"
 }
 
 # Orca speaks the window as it comes up, an application's window ("frame"), and the field as it
@@ -88,11 +94,18 @@ expect_said() {
 step="the window"
 expect_said "phone list frame" 1
 step="the entry field's refusals"
-type_entry "x"
+# Orca takes the field for its focus without a word when it comes to the click only once the
+# focus has moved there, as it may on a busy machine: the focus goes to the list and back into
+# the field until Orca speaks it.
+for _ in 1 2 3; do
+  type_entry "x"
+  wait_said "new entry" 1 50 && break
+  click_first_item
+done
 expect_said "new entry" 1
 for times in 1 2; do
-  xdotool type --delay 50 "Ł"
-  expect_said '"Ł" cannot be kept in the phone list file.' "$times"
+  /usr/bin/python3 "$(dirname "$0")/accessibility.py" insert-line-break || fail "see above"
+  expect_said 'a line break cannot be kept in the phone list file.' "$times"
 done
 
 # Each command says what it did once it is done; the first Down in the list speaks the row it

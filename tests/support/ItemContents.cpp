@@ -27,3 +27,12 @@ void Fill(TStrings& items, const std::vector<std::string>& texts)
     for (const std::string& text : texts)
         items.Add(text);
 }
+
+std::string Repeat(std::size_t n, const std::string& text)
+{
+    std::string repeated;
+    repeated.reserve(n * text.size());
+    for (std::size_t i = 0; i < n; ++i)
+        repeated += text;
+    return repeated;
+}

@@ -18,3 +18,5 @@ std::vector<std::string> Texts(const TStrings& items);
 void AddAll(TStrings& items, const Pairs& pairs);
 // Appends every text in order.
 void Fill(TStrings& items, const std::vector<std::string>& texts);
+// The text n times over, as an item text of many characters is made: Repeat(255, "\u0141").
+std::string Repeat(std::size_t n, const std::string& text);

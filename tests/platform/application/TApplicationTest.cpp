@@ -46,10 +46,8 @@ TEST(TApplication, TitleIsTheExecutablesNameWithLowerCaseAfterTheFirstLetter)
         {"PhoneList.exe", "Phonelist"},
         {"/opt/my.tools/Phone.List.EXE", "Phone.list"},
         {"phonelist", "phonelist"},
-        {"/home/ÉVA/ÉDITEUR",
-         "\xC9"
-         "diteur"},
-        {"/srv/Пошта", "?????"},
+        {"/home/ÉVA/ÉDITEUR", "Éditeur"},
+        {"/srv/Пошта", "Пошта"},
         {QString(70, u'A'), "A" + std::string(62, 'a')},
     };
     for (const auto& [path, title] : cases)
@@ -70,7 +68,7 @@ TEST(TApplication, AnErrorLeavingAHandlerShowsTheStandardErrorBox)
         {[] { throw EListError("List index out of bounds"); }, "List index out of bounds."},
         {[] { throw EFCreateError("Cannot create file c:\\data\\list.dat"); },
          "Cannot create file c:\\data\\list.dat."},
-        {[] { throw Exception("Caf\xE9 \x80"); }, QString::fromUtf8("Café €.")},
+        {[] { throw Exception("Café €"); }, QString::fromUtf8("Café €.")},
         {[] { throw std::runtime_error("out of memory"); }, "out of memory."},
         {[] { throw 42; }, "Unknown error."},
     };

@@ -1,7 +1,6 @@
 #include "tests/platform/forms/TFixtureForm.h"
 
 #include "platform/application/TApplication.h"
-#include "platform/text/CodePage.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,12 +23,30 @@
 
 namespace {
 
+// The characters of text, each as its code units: a surrogate pair together, an unpaired
+// surrogate alone (which toUcs4 would make U+FFFD).
+std::vector<QString> Characters(const QString& text)
+{
+    std::vector<QString> characters;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        characters.push_back(text.mid(at, pair ? 2 : 1));
+        at += pair ? 1 : 0;
+    }
+    return characters;
+}
+
+// A character as a code point; an unpaired surrogate as its code unit.
+char32_t CodePoint(const QString& character)
+{
+    return character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
+}
+
 // Types each character of text into the widget as a key press with that text, as a keyboard
 // layout or input method that has the character delivers it.
 void Type(QWidget* widget, const QString& text)
 {
-    for (const char32_t character : text.toUcs4()) {
-        const QString typed = QString::fromUcs4(&character, 1);
+    for (const QString& typed : Characters(text)) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
         QApplication::sendEvent(widget, &press);
@@ -82,21 +99,18 @@ protected:
         form.Edit1->SetOnChange(TNotifyEvent::Bind<&TEditReports::Change>(&reports));
     }
 
-    // What the field shows, in the code page: the same as its Text at every moment.
-    std::string Shown() const
-    {
-        return UnicodeToAnsi(static_cast<QLineEdit*>(edit)->text()).value_or("(not in the code page)");
-    }
+    // What the field shows, in UTF-8: the same as its Text at every moment.
+    std::string Shown() const { return static_cast<QLineEdit*>(edit)->text().toStdString(); }
 
     TFixtureForm form{nullptr};
     QWidget* edit = nullptr;
     TEditReports reports{form.Edit1};
 };
 
-// What the owner's filter refuses and what the code page cannot hold, each alone and inside
-// otherwise good text: typed, what is kept and each refused character as the field reports it (a control character
-// typed is no text, so not an edit at all); pasted, the whole paste is refused and the field reports its first refused
-// character.
+// What the owner's filter refuses and what is no character (an unpaired surrogate), each alone
+// and inside otherwise good text: typed, what is kept and each refused character as the field
+// reports it (a control character or an unpaired surrogate typed is no text, so not an edit at
+// all); pasted, the whole paste is refused and the field reports its first refused character.
 struct RefusedText {
     QString Text;
     std::string KeptTyped;
@@ -109,32 +123,28 @@ const RefusedText Refused[] = {
     {QStringLiteral("\x1A"), "", U"", U'\x1A'},
     {QString(QChar(u'\0')), "", U"", U'\0'},
     {QStringLiteral("x\r\ny"), "xy", U"", U'\r'},
-    {QString::fromUtf8("Ω"), "", U"Ω", U'Ω'},
-    {QString::fromUtf8("日本"), "", U"日本", U'日'},
-    {QString::fromUtf8("a😀"), "a", U"😀", U'😀'},
-    {QString::fromUtf8("Name Łódź"),
-     "Name \xF3"
-     "d",
-     U"Łź", U'Ł'}, // Ł and ź are not in the code page
+    {QString::fromUtf8("Łódź\n"), "Łódź", U"", U'\n'},
+    {QString(QChar(0xD800)), "", U"", char32_t{0xD800}},
+    {QString::fromUtf8("Ω") + QChar(0xDE00) + QString::fromUtf8("😀"), "Ω😀", U"", char32_t{0xDE00}},
 };
 
 } // namespace
 
 // Typed, each character is taken or refused on its own; each refusal is reported while the
 // text is still what it was before it.
-TEST_F(TEditInput, RefusesTypedCharactersOutsideTheCodePageOrTheFilter)
+TEST_F(TEditInput, RefusesTypedCharactersOutsideTheFilterAndUnpairedSurrogates)
 {
     for (const RefusedText& refused : Refused) {
         SCOPED_TRACE(refused.Text.toStdString());
         form.Edit1->SetText("ab");
         reports = TEditReports(form.Edit1);
-        for (const char32_t character : refused.Text.toUcs4()) {
+        for (const QString& character : Characters(refused.Text)) {
             const std::string before = form.Edit1->Text();
             const std::size_t reported = reports.Refused.size();
-            Type(edit, QString::fromUcs4(&character, 1));
+            Type(edit, character);
             if (reports.Refused.size() == reported)
                 continue;
-            EXPECT_EQ(reports.Refused.back(), character);
+            EXPECT_EQ(reports.Refused.back(), CodePoint(character));
             EXPECT_EQ(reports.TextsAtRefusal.back(), before);
             EXPECT_EQ(form.Edit1->Text(), before);
             EXPECT_EQ(Shown(), before);
@@ -144,7 +154,7 @@ TEST_F(TEditInput, RefusesTypedCharactersOutsideTheCodePageOrTheFilter)
     }
 }
 
-TEST_F(TEditInput, RefusesAPasteHoldingACharacterOutsideTheCodePageOrTheFilterWhole)
+TEST_F(TEditInput, RefusesAPasteHoldingACharacterOutsideTheFilterWhole)
 {
     for (const RefusedText& refused : Refused) {
         reports = TEditReports(form.Edit1);
@@ -158,14 +168,18 @@ TEST_F(TEditInput, RefusesAPasteHoldingACharacterOutsideTheCodePageOrTheFilterWh
 }
 
 // An input method's text goes through the same check.
-TEST_F(TEditInput, RefusesAnInputMethodsTextHoldingACharacterOutsideTheCodePage)
+TEST_F(TEditInput, RefusesAnInputMethodsTextHoldingACharacterOutsideTheFilter)
 {
-    QInputMethodEvent commit;
-    commit.setCommitString(QString::fromUtf8("Łódź"));
-    QApplication::sendEvent(edit, &commit);
+    QInputMethodEvent refused;
+    refused.setCommitString(QString::fromUtf8("山田\n"));
+    QApplication::sendEvent(edit, &refused);
     EXPECT_EQ(form.Edit1->Text(), "ab");
     EXPECT_EQ(Shown(), "ab");
-    EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
+    EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'\n'});
+    QInputMethodEvent taken;
+    taken.setCommitString(QString::fromUtf8("山田"));
+    QApplication::sendEvent(edit, &taken);
+    EXPECT_EQ(form.Edit1->Text(), "ab山田");
 }
 
 // A screen reader or an on-screen keyboard edits through the accessibility interface, which
@@ -191,15 +205,15 @@ TEST_F(TEditInput, RefusesAnEditThroughTheAccessibilityInterfaceWholeAndTakesAGo
         SCOPED_TRACE(change.Name);
         form.Edit1->SetText("ab");
         reports = TEditReports(form.Edit1);
-        change.Apply(QString::fromUtf8("Łódź 5"));
+        change.Apply(QString::fromUtf8("Łódź\n5"));
         EXPECT_EQ(form.Edit1->Text(), "ab");
         EXPECT_EQ(Shown(), "ab");
-        EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
+        EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'\n'});
         EXPECT_EQ(reports.TextsAtRefusal, std::vector<std::string>{"ab"});
         EXPECT_TRUE(reports.TextsAtChange.empty()) << "a refused edit changes nothing";
 
-        change.Apply(QString::fromUtf8("Müller 5"));
-        EXPECT_NE(form.Edit1->Text(), "ab");
+        change.Apply(QString::fromUtf8("Пётр Ильич 5"));
+        EXPECT_NE(form.Edit1->Text().find("Пётр Ильич 5"), std::string::npos);
         EXPECT_EQ(Shown(), form.Edit1->Text());
         EXPECT_EQ(reports.TextsAtChange, std::vector<std::string>{form.Edit1->Text()});
     }
@@ -287,7 +301,7 @@ TEST_F(TEditInput, AnAccessibleEditOutsideTheTextDoesNothing)
 TEST_F(TEditInput, ARefusedEditKeepsTheUndoHistory)
 {
     Type(edit, "cd");
-    Type(edit, QString::fromUtf8("Ł"));
+    Paste(edit, "x\ny");
     EXPECT_EQ(form.Edit1->Text(), "abcd");
     QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(form.Edit1->Text(), "ab");
@@ -298,10 +312,10 @@ TEST_F(TEditInput, ARefusedEditKeepsTheUndoHistory)
 // refused all the same: the field never shows a text other than its own.
 TEST_F(TEditInput, RefusesATextSetOnItsWindowDirectly)
 {
-    static_cast<QLineEdit*>(edit)->setText(QString::fromUtf8("Łódź"));
+    static_cast<QLineEdit*>(edit)->setText(QString::fromUtf8("Łódź\r"));
     EXPECT_EQ(form.Edit1->Text(), "ab");
     EXPECT_EQ(Shown(), "ab");
-    EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
+    EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'\r'});
 }
 
 // A screen reader reads the field through its own accessible interface: the text, the cursor,
@@ -355,27 +369,29 @@ TEST_F(TEditInput, ReportsEveryChangeOfTheText)
     Type(edit, QString::fromUtf8("é€"));
     form.Edit1->SetText("ab\r");
     form.Edit1->SetText("ab\r");
-    EXPECT_EQ(reports.TextsAtChange, (std::vector<std::string>{"ab\xE9", "ab\xE9\x80", "ab\r"}));
+    EXPECT_EQ(reports.TextsAtChange, (std::vector<std::string>{"abé", "abé€", "ab\r"}));
     EXPECT_TRUE(reports.Refused.empty());
 }
 
-TEST_F(TEditInput, TakesEveryCodePageCharacterTypedOrPasted)
+// Any script, as typed: a decomposed "é" stays two characters.
+TEST_F(TEditInput, TakesEveryCharacterTypedOrPastedAsItIs)
 {
-    Type(edit, QString::fromUtf8("é€"));
-    Paste(edit, QString::fromUtf8("\tŠ“x”ÿ"));
-    EXPECT_EQ(form.Edit1->Text(), "ab\xE9\x80\t\x8A\x93x\x94\xFF");
+    Type(edit, QString::fromUtf8("é€Ł日😀"));
+    Paste(edit, QString::fromUtf8("\tŠ“Σ”e\u0301"));
+    EXPECT_EQ(form.Edit1->Text(), "abé€Ł日😀\tŠ“Σ”e\u0301");
+    EXPECT_EQ(Shown(), form.Edit1->Text());
 }
 
-// Without a filter the field refuses only what the code page cannot hold: the control
-// characters an owner may refuse are text like any other.
-TEST_F(TEditInput, WithoutAFilterTakesEveryCodePageCharacterControlCharactersToo)
+// Without a filter the field refuses only what is no character: the control characters an
+// owner may refuse are text like any other.
+TEST_F(TEditInput, WithoutAFilterTakesEveryCharacterControlCharactersToo)
 {
     form.Edit1->SetCharFilter({});
-    const QString controls = QStringLiteral("\r\n\x1A") + QChar(u'\0');
+    const QString controls = QStringLiteral("\r\n\x1A") + QChar(u'\0') + QChar(0x2028);
     Paste(edit, controls);
-    EXPECT_EQ(form.Edit1->Text(), std::string("ab\r\n\x1A\0", 6));
-    Paste(edit, QString::fromUtf8("Ł"));
-    EXPECT_EQ(reports.Refused, std::vector<char32_t>{U'Ł'});
+    EXPECT_EQ(form.Edit1->Text(), std::string("ab\r\n\x1A\0\u2028", 9));
+    Paste(edit, QString(QChar(0xDBFF)));
+    EXPECT_EQ(reports.Refused, std::vector<char32_t>{0xDBFF});
 }
 
 TEST_F(TEditInput, HasNoLengthLimitOfItsOwn)
@@ -389,16 +405,16 @@ TEST_F(TEditInput, HasNoLengthLimitOfItsOwn)
 TEST(TWinControl, AnAccessibleNameIsTheWindowsNowAndAfterItIsMadeAgain)
 {
     TFixtureForm form(nullptr);
-    form.ListBox1->SetAccessibleName("caf\xE9 names");
+    form.ListBox1->SetAccessibleName("café Σωκράτης");
     form.Show();
     const auto name = [&] {
         return QAccessible::queryAccessibleInterface(form.ListBox1->Handle())->text(QAccessible::Name);
     };
-    EXPECT_EQ(name(), QString::fromUtf8("café names"));
+    EXPECT_EQ(name(), QString::fromUtf8("café Σωκράτης"));
     const QWidget* before = form.ListBox1->Handle();
     form.ListBox1->SetSorted(false);
     ASSERT_NE(form.ListBox1->Handle(), before) << "the window was made again";
-    EXPECT_EQ(name(), QString::fromUtf8("café names"));
+    EXPECT_EQ(name(), QString::fromUtf8("café Σωκράτης"));
     form.ListBox1->SetAccessibleName("names");
     EXPECT_EQ(name(), "names");
 }

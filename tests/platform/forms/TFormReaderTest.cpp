@@ -42,7 +42,8 @@ TEST(FormReader, SetsEveryPropertyOfTheFormAndItsControls)
     TFixtureForm form(nullptr);
 
     EXPECT_EQ(form.Name(), "Form1");
-    EXPECT_EQ(form.Caption(), "caf\xE9 list");
+    // The stream keeps strings in the code page; the controls take them in UTF-8.
+    EXPECT_EQ(form.Caption(), "café list");
     EXPECT_EQ(std::make_tuple(form.Left(), form.Top(), form.ClientWidth(), form.ClientHeight()),
               std::make_tuple(10, 20, 300, 120));
     EXPECT_EQ(form.BorderStyle(), bsDialog);
@@ -61,8 +62,8 @@ TEST(FormReader, SetsEveryPropertyOfTheFormAndItsControls)
         std::make_tuple(8, 8, 100, 80));
     EXPECT_EQ(form.ListBox1->ItemHeight(), 17);
     EXPECT_TRUE(form.ListBox1->Sorted());
-    EXPECT_EQ(form.Button1->Caption(), "Go \x80");
-    EXPECT_EQ(form.Edit1->Text(), "\xE9");
+    EXPECT_EQ(form.Button1->Caption(), "Go €");
+    EXPECT_EQ(form.Edit1->Text(), "é");
     EXPECT_EQ(std::make_tuple(form.Button1->TabOrder(), form.Edit1->TabOrder(), form.ListBox1->TabOrder()),
               std::make_tuple(0, 1, 2));
     EXPECT_EQ(form.Button1->OnClick(), TNotifyEvent::Bind<&TFixtureForm::Button1Click>(&form));

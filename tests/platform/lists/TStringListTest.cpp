@@ -61,15 +61,23 @@ TEST(TStringList, AcceptsDuplicatesAndKeepsInsertionOrder)
     EXPECT_EQ(Contents(list), (Pairs{{"b", 0}, {"a", 0}, {"b", 0}}));
 }
 
-TEST(TStringList, CutsTextsAtZeroByteAndAt255Bytes)
+// Characters count, not bytes, and none is cut in two: the texts are UTF-8.
+TEST(TStringList, CutsTextsAtZeroAndAfter255Characters)
 {
     TStringList list;
     list.Add(std::string("ab\0cd", 5));
     list.Add(std::string(300, 'x'));
     list.Add(std::string(255, 'y'));
+    list.Add(Repeat(300, "\u00E9"));
+    list.Add("a" + Repeat(300, "\U0001F600"));
     EXPECT_EQ(list.Strings(0), "ab");
     EXPECT_EQ(list.Strings(1), std::string(255, 'x'));
     EXPECT_EQ(list.Strings(2), std::string(255, 'y'));
+    EXPECT_EQ(list.Strings(3), Repeat(255, "\u00E9"));
+    EXPECT_EQ(list.Strings(4), "a" + Repeat(254, "\U0001F600"));
+    std::vector<std::string> texts = {Repeat(256, "\u4E2D")};
+    list.AssignTexts(std::move(texts));
+    EXPECT_EQ(list.Strings(0), Repeat(255, "\u4E2D"));
 }
 
 TEST(TStringList, IndexOutsideTheListRaisesListError)

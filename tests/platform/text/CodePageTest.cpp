@@ -61,6 +61,7 @@ TEST(CodePage, ConvertsToUtf8)
         EXPECT_EQ(utf8.back(), '?');
         utf8.resize(static_cast<std::size_t>(end - utf8.data()));
         EXPECT_EQ(utf8, AnsiToUnicode(text).toStdString());
+        EXPECT_EQ(AnsiToUtf8(text), utf8);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "app/EntryNotice.h"
 
-#include "app/ListFile.h"
+#include "app/EntryCharacters.h"
 #include "platform/controls/AccessibleNotice.h"
 #include "platform/controls/TWinControl.h"
 #include "platform/lists/TStrings.h"

@@ -155,50 +155,12 @@ bool LeavesSomethingOut(TFileStream& file, const char* dataEnd, const char* wind
     return file.Read(&next, 1) > 0;
 }
 
-// The list file's path with another extension in place of its own.
-std::string WithExtension(std::string_view extension)
-{
-    const std::string_view path = ListFilePath;
-    return std::string(path.substr(0, path.rfind('.') + 1)) + std::string(extension);
-}
-
 } // namespace
 
 std::string ListFolderPath()
 {
     const std::string_view path = ListFilePath;
     return std::string(path.substr(0, path.rfind('\\')));
-}
-
-std::string ListBackupPath()
-{
-    return WithExtension("bak");
-}
-
-std::string ListOlderBackupPath(int n)
-{
-    return WithExtension(std::string{'b', char('0' + n / 10), char('0' + n % 10)});
-}
-
-std::vector<std::string> ListBackupChain()
-{
-    std::vector<std::string> chain{ListBackupPath()};
-    for (int n = 1; n <= ListOlderBackups; ++n)
-        chain.push_back(ListOlderBackupPath(n));
-    return chain;
-}
-
-void RemoveInterruptedBackups()
-{
-    for (const std::string& backup : ListBackupChain())
-        RemoveInterruptedSaves(backup, TSaveLinks::Replace);
-}
-
-bool EntryCanHold(char32_t character)
-{
-    return std::none_of(std::begin(ListFileCannotKeep), std::end(ListFileCannotKeep),
-                        [character](const TUnkeptCharacter& unkept) { return unkept.Character == character; }) &&
-        std::find(std::begin(OtherLineEnds), std::end(OtherLineEnds), character) == std::end(OtherLineEnds);
 }
 
 TListFileEncoding EncodingToWrite(const TStrings& items, TListFileEncoding encoding)
@@ -208,11 +170,8 @@ TListFileEncoding EncodingToWrite(const TStrings& items, TListFileEncoding encod
     return encoding;
 }
 
-TListFileWritten WriteListFile(const TStrings& items, const std::string& path, const std::function<void()>& lastLook,
-                               const std::optional<TFileAttributes>& attributes, TListFileEncoding encoding)
+void WriteListLines(TSaveFileStream& file, const TStrings& items, TListFileEncoding encoding)
 {
-    encoding = EncodingToWrite(items, encoding);
-    TSaveFileStream file(path, TSaveLinks::Follow, attributes);
     Window buffer;
     std::size_t pending = 0;
     if (encoding == TListFileEncoding::Utf8WithMark) {
@@ -239,11 +198,13 @@ TListFileWritten WriteListFile(const TStrings& items, const std::string& path, c
     }
     if (pending > 0)
         file.WriteBuffer(buffer.data(), pending);
-    file.Stage();
-    if (lastLook)
-        lastLook();
-    const int folderSyncError = file.Commit();
-    return {.File = file.Written(), .FolderSyncError = folderSyncError};
+}
+
+int WriteListFile(const TStrings& items, const std::string& path, TListFileEncoding encoding)
+{
+    TSaveFileStream file(path);
+    WriteListLines(file, items, EncodingToWrite(items, encoding));
+    return file.Commit();
 }
 
 TListFileRead ReadListFile(TStrings& items, const std::string& path)

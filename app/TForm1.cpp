@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/CommandNotice.h"
+#include "app/EntryCharacters.h"
 #include "app/EntryNotice.h"
 #include "app/ListFile.h"
 #include "platform/application/TApplication.h"
@@ -173,7 +174,7 @@ void TForm1::quorvel1KeyDown(TWinControl* Sender, int& Key, Qt::KeyboardModifier
 
 void TForm1::FormCloseQuery(TWinControl*, bool& CanClose)
 {
-    CanClose = SavedList.CanClose();
+    CanClose = SavedList.AskWhetherToClose();
 }
 
 void TForm1::SavedListBackupKept(TKeptBecause Because, const std::string& Backup)

@@ -1,6 +1,7 @@
 #include "app/TListLock.h"
 
 #include "app/CommandLine.h"
+#include "app/ListBackups.h"
 #include "app/ListFile.h"
 #include "app/OpenWindow.h"
 #include "app/RuntimeFolder.h"

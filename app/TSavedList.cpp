@@ -1,20 +1,18 @@
 #include "app/TSavedList.h"
 
 #include "app/CommandLine.h"
+#include "app/ListBackups.h"
 #include "app/ListFile.h"
 #include "platform/errors/Exceptions.h"
-#include "platform/files/FileCopy.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/FileKind.h"
-#include "platform/files/FileMove.h"
 #include "platform/files/HeldFolder.h"
 #include "platform/files/LinkChain.h"
+#include "platform/files/TSaveFileStream.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +71,8 @@ void TSavedList::Save(const TStrings& items)
     if (turnsUtf8)
         FKeepBeforeSaving = TKeptBecause::NowInUtf8;
     std::optional<TKept> kept;
-    TListFileWritten written;
+    TFileIdentity written;
+    int folderSyncError = 0;
     const auto endSave = [&] {
         SayKept(kept);
         if (turnsUtf8 && FKeepBeforeSaving)
@@ -92,19 +91,25 @@ void TSavedList::Save(const TStrings& items)
             savedAnew = KnownAttributes();
         if (onDisk == TFileKind::Refused)
             KeepUnseenVersions(kept);
-        written = WriteListFile(
-            items, ListFilePath, [&] { KeepUnseenVersions(kept); }, savedAnew, encoding);
+        // The new file, whole and durable beside the list file, which is still as it was.
+        TSaveFileStream file(ListFilePath, TSaveLinks::Follow, savedAnew);
+        WriteListLines(file, items, encoding);
+        file.Stage();
+        // The last look, then the replacement.
+        KeepUnseenVersions(kept);
+        folderSyncError = file.Commit();
+        written = file.Written();
     } catch (...) {
         endSave();
         throw;
     }
     // The list is in place: the save is done, and the next one knows the file as written.
-    FKnown = written.File;
-    if (written.FolderSyncError != 0)
+    FKnown = written;
+    if (folderSyncError != 0)
         std::fprintf(
             stderr,
             "%s: %s is saved, but its folder could not be synced (%s), so a power cut may still undo the save\n",
-            ProgramName, ListFilePath, std::strerror(written.FolderSyncError));
+            ProgramName, ListFilePath, std::strerror(folderSyncError));
     endSave();
     FKeepBeforeSaving.reset();
     FEncoding = encoding;
@@ -170,7 +175,7 @@ void TSavedList::SayKept(const std::optional<TKept>& kept)
         FOnBackupKept(kept->Because, kept->Backup);
 }
 
-bool TSavedList::CanClose() const
+bool TSavedList::AskWhetherToClose()
 {
     if (!FUnsaved)
         return true;
@@ -178,90 +183,4 @@ bool TSavedList::CanClose() const
     if (FOnCloseUnsaved)
         FOnCloseUnsaved(close);
     return close;
-}
-
-namespace {
-
-// The error of a backup that cannot be placed: it names the backup; its fault, the name that
-// stopped it.
-EFCreateError CannotPlaceBackup(const std::string& at, int error = 0)
-{
-    return FileCreateError(ListBackupPath(), FaultAt(at, error));
-}
-
-// The names of the chain that this user may take, newest first, up to the first free one (or
-// all of them, with none free): another user's that this user may not move are left out. Every
-// name is looked at, so that what stops the rotation stops it before its first step.
-std::vector<std::string> NamesToRotate()
-{
-    const std::vector<std::string> chain = ListBackupChain();
-    std::vector<std::string> names;
-    bool freeNameFound = false;
-    for (const std::string& name : chain) {
-        switch (NameKind(name)) {
-        case TNameKind::Free:
-            if (!freeNameFound)
-                names.push_back(name);
-            freeNameFound = true;
-            break;
-        case TNameKind::Movable:
-            if (!freeNameFound)
-                names.push_back(name);
-            break;
-        case TNameKind::Unmovable:
-            break;
-        case TNameKind::Other:
-            throw CannotPlaceBackup(name);
-        }
-    }
-    if (names.empty())
-        throw CannotPlaceBackup(chain.back(), EPERM);
-    return names;
-}
-
-} // namespace
-
-std::string PlaceNewestBackup(const std::string& temporaryName, const std::optional<std::string>& replacing)
-{
-    if (NameKind(temporaryName) != TNameKind::Movable)
-        throw CannotPlaceBackup(temporaryName);
-    std::string newest;
-    if (replacing) {
-        const TNameKind kind = NameKind(*replacing);
-        if (kind != TNameKind::Movable && kind != TNameKind::Free)
-            throw CannotPlaceBackup(*replacing);
-        newest = *replacing;
-    } else {
-        // The backups before the first free name move on by one, the oldest first; with none
-        // free, the oldest is replaced. Each step is one rename, so whatever stops the rotation
-        // part way leaves each backup under some name and a free name below, where the next
-        // rotation stops.
-        const std::vector<std::string> names = NamesToRotate();
-        for (std::size_t n = names.size() - 1; n > 0; --n) {
-            if (!MoveFile(names[n - 1], names[n]))
-                throw CannotPlaceBackup(names[n - 1], errno);
-        }
-        newest = names.front();
-    }
-    if (!MoveFile(temporaryName, newest))
-        throw CannotPlaceBackup(temporaryName, errno);
-    if (!SyncFolder(ListFolderPath()))
-        throw CannotPlaceBackup(ListFolderPath(), errno);
-    return newest;
-}
-
-TKeptCopy KeepBackup(const std::optional<std::string>& replacing)
-{
-    // The copy waits beside the name it is to take, which is this user's or free: another's
-    // there could stop the copy itself.
-    const std::string takes = replacing ? *replacing : NamesToRotate().front();
-    std::string backup;
-    try {
-        TFileIdentity file = CopyFile(ListFilePath, takes, [&](const std::string& temporaryName) {
-            backup = PlaceNewestBackup(temporaryName, replacing);
-        });
-        return {.File = std::move(file), .Backup = std::move(backup)};
-    } catch (const EFCreateError& error) {
-        throw FileCreateError(ListBackupPath(), error.Fault());
-    }
 }

@@ -38,26 +38,29 @@ public:
     // stay as they are, silently.
     void LoadAtStartUp(TStrings& items);
 
-    // Saves the items as the list file (WriteListFile), in the encoding of the file as the
-    // program last read or wrote it (the code page while there was none), unless that cannot
-    // hold them (EncodingToWrite); any error goes to the caller. A file in the code page that the
-    // save turns into UTF-8 is kept as the backup first (NowInUtf8), as below. Once the
-    // new file is written and durable, right before it replaces the list file, the save looks at
-    // the file on disk: after a load that failed or left something out, or when it is no longer
-    // the one the program last read, wrote or kept, it is kept as the backup (KeepBackup), and
-    // the save looks again. Only the first version kept rotates the backups; each later one of
-    // the same save replaces it, so that a file that keeps changing costs one older backup per
-    // save. When it has changed once more after three such rounds, the save fails with
-    // EFCreateError for the list file, which stays as it is. When the backup cannot be
-    // made: EFCreateError for the backup, and the list file stays. A list file deleted in the
-    // meantime is saved anew as it was known (KnownAttributes). OnBackupKept comes after the
-    // save, whether it succeeded or not, when it kept a version; nothing is asked between a look
-    // and the replacement. A symbolic link there that is not followed (LinkChain.h) is never
-    // read: it is kept as the backup itself, by rename, first (and at any look that finds one),
-    // and the list takes its place as a new file (KnownAttributes). The list's folder is the one
-    // held (HeldFolder.h): once it is replaced, the save fails with EFCreateError for the list
-    // file, and nothing is written. A save whose file took its place is done, even when the sync
-    // of the folder after it failed: that is said on standard error.
+    // Saves the items as the list file, in the encoding of the file as the program last read or
+    // wrote it (the code page while there was none), unless that cannot hold them
+    // (EncodingToWrite); any error goes to the caller. In order:
+    // 1. The list's folder is the one held (HeldFolder.h): once it is replaced, the save fails
+    //    with EFCreateError for the list file, and nothing is written.
+    // 2. A symbolic link there that is not followed (LinkChain.h) is never read: it is kept as
+    //    the backup itself, by rename, here and at any look that finds one, and the list takes
+    //    its place as a new file. A list file
+    //    deleted since is saved anew as it was known (KnownAttributes).
+    // 3. The new file is written (WriteListLines) and made durable beside the list file
+    //    (TSaveFileStream::Stage); the list file is untouched.
+    // 4. The last look (KeepUnseenVersions): a file in the code page that the save turns into
+    //    UTF-8 (NowInUtf8), one that the last load failed on or left something out of, and one
+    //    that is no longer the one the program last read, wrote or kept, is kept as the backup
+    //    (KeepBackup), and the save looks again. Only the first version kept rotates the
+    //    backups; each later one of the same save replaces it, so that a file that keeps
+    //    changing costs one older backup per save. When it has changed once more after three
+    //    such rounds, the save fails with EFCreateError for the list file, which stays as it is.
+    //    When the backup cannot be made: EFCreateError for the backup, and the list file stays.
+    // 5. The new file takes the list file's place (TSaveFileStream::Commit). The save is then
+    //    done, even when the sync of the folder after it failed: that is said on standard error.
+    // OnBackupKept comes last, whether the save succeeded or not, when it kept a version; nothing
+    // is asked between the last look and the replacement.
     void Save(const TStrings& items);
 
     // Whether the last save failed, leaving a change on screen that the file does not hold (no
@@ -65,9 +68,9 @@ public:
     bool LastSaveFailed() const { return FUnsaved; }
 
     // Whether the window may close now: at once, unless the last save failed, which leaves a
-    // change on screen that the file does not hold; then OnCloseUnsaved decides (without a
-    // handler the window stays).
-    bool CanClose() const;
+    // change on screen that the file does not hold; then it asks OnCloseUnsaved, which decides
+    // (without a handler the window stays).
+    bool AskWhetherToClose();
 
     void SetOnBackupKept(TBackupKeptEvent event) { FOnBackupKept = event; }
     void SetOnCloseUnsaved(TCloseUnsavedEvent event) { FOnCloseUnsaved = event; }
@@ -83,9 +86,9 @@ private:
     // The load, of a list file as it was looked at just before.
     void LoadFile(const TFileIdentity& file, TStrings& items);
     // The save's last look at the list file before replacing it: keeps every version there that
-    // the program has not read, written or kept, and sets kept to why it kept the first and where
-    // the latest went. The first version the save keeps is the newest backup; a later one
-    // replaces that backup.
+    // the program has not read, written or kept (KeepBackup, or PlaceNewestBackup for a link that
+    // is not followed), and sets kept to why it kept the first and where the latest went. The
+    // first version the save keeps is the newest backup; a later one replaces that backup.
     void KeepUnseenVersions(std::optional<TKept>& kept);
     // Holds the list's folder (HeldFolder.h), unless it is held already or is not there yet.
     void HoldFolder();
@@ -112,31 +115,3 @@ private:
     TBackupKeptEvent FOnBackupKept;
     TCloseUnsavedEvent FOnCloseUnsaved;
 };
-
-// Makes the file under the temporary name (a DOS path in ListFolderPath: a file written whole and
-// durable, or a symbolic link moved there) the newest backup, in steps that lose no backup, and
-// returns the name it took. The chain is ListBackupPath, then ListOlderBackupPath(1) to (9); a
-// name that this user may not move (TNameKind::Unmovable: another user's in a sticky folder)
-// is no part of it and keeps what it holds, so that the newest backup takes the first name left
-// and the older ones move on past it. First every name of the chain is looked at: one that is
-// neither a file, a link, free nor Unmovable stops it, and nothing moves. Then the older backups
-// move on by one name of the chain up to the first free one (with none free, the last is
-// dropped), the oldest first, and the file takes the first name. Last the folder is synced.
-// Given replacing, the newest backup that this save made, the file takes that name instead, in
-// one rename, and no other backup moves. EFCreateError for ListBackupPath when any step fails,
-// or when no name is left; every backup is then under some name of the chain, and the file
-// under the temporary name stays there, for its maker to remove, unless only the sync failed.
-std::string PlaceNewestBackup(const std::string& temporaryName,
-                              const std::optional<std::string>& replacing = std::nullopt);
-
-// A version of the list file that a save kept: the file as it was copied, and the backup's name.
-struct TKeptCopy {
-    TFileIdentity File;
-    std::string Backup;
-};
-
-// Keeps the list file as it is on disk as the newest backup: copies it, whole and durable, under
-// a temporary name beside the name it is to take, then PlaceNewestBackup (in place of replacing,
-// when given). Returns the copy. EFCreateError for ListBackupPath when any step fails; the list
-// file is never touched, and no backup moves unless the copy was made.
-TKeptCopy KeepBackup(const std::optional<std::string>& replacing = std::nullopt);

@@ -3,7 +3,6 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/files/FileFault.h"
 #include "platform/files/TFileStream.h"
-#include "platform/files/TSaveFileStream.h"
 
 #include <array>
 
@@ -16,7 +15,7 @@ constexpr std::size_t BufferSize = 4096;
 
 } // namespace
 
-TFileIdentity CopyFile(const std::string& from, const std::string& to, const TPlaceCopy& place)
+TFileCopy::TFileCopy(const std::string& from, const std::string& to) : FTo(to)
 {
     // Whatever step fails, the copy is what was not made.
     try {
@@ -26,18 +25,32 @@ TFileIdentity CopyFile(const std::string& from, const std::string& to, const TPl
         const TFileAttributes attributes = source.ThroughLink()
             ? TFileAttributes{.Mode = 0600, .Owner = ::geteuid(), .Group = ::getegid()}
             : source.Identity().Attributes;
-        TSaveFileStream copy(to, TSaveLinks::Replace, attributes);
+        FCopy = std::make_unique<TSaveFileStream>(to, TSaveLinks::Replace, attributes);
         std::array<char, BufferSize> buffer;
         while (const std::size_t count = source.Read(buffer.data(), buffer.size()))
-            copy.WriteBuffer(buffer.data(), count);
-        if (place) {
-            copy.Stage();
-            place(copy.TemporaryName());
-        } else if (const int error = copy.Commit(); error != 0) {
-            throw FileCreateError(to, FaultAt(to, error));
-        }
-        return source.Identity();
+            FCopy->WriteBuffer(buffer.data(), count);
+        FCopy->Stage();
+        FSource = source.Identity();
     } catch (const EStreamError& error) {
         throw FileCreateError(to, error.Fault());
     }
+}
+
+void TFileCopy::Commit()
+{
+    int error = 0;
+    try {
+        error = FCopy->Commit();
+    } catch (const EStreamError& failed) {
+        throw FileCreateError(FTo, failed.Fault());
+    }
+    if (error != 0)
+        throw FileCreateError(FTo, FaultAt(FTo, error));
+}
+
+TFileIdentity CopyFile(const std::string& from, const std::string& to)
+{
+    TFileCopy copy(from, to);
+    copy.Commit();
+    return copy.Source();
 }

@@ -1,6 +1,7 @@
 // The line under a box that names the list file or a backup: where each file is on this
 // computer. The error boxes' lines, with their reasons, are ErrorBoxTest's.
 
+#include "app/ListBackups.h"
 #include "app/ListFile.h"
 #include "app/TListLock.h"
 #include "tests/app/ProgramFixture.h"

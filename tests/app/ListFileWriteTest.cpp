@@ -48,7 +48,7 @@ TEST(ListFile, ReadWriteReadKeepsEveryTextByteAndWritesCrLfLines)
     TStringList items;
     const TListFileRead read = ReadListFile(items, ListFilePath);
     ASSERT_EQ(Texts(items), texts);
-    WriteListFile(items, ListFilePath, nullptr, std::nullopt, read.Encoding);
+    WriteListFile(items, ListFilePath, read.Encoding);
     EXPECT_EQ(ReadBytes(host), written);
     TStringList again;
     ReadListFile(again, ListFilePath);
@@ -91,7 +91,7 @@ TEST(ListFile, WritesTheCodePageWhileEveryItemFitsItAndUtf8Otherwise)
         TStringList items;
         Fill(items, c.Texts);
         EXPECT_EQ(EncodingToWrite(items, c.Kept), c.Written);
-        WriteListFile(items, ListFilePath, nullptr, std::nullopt, c.Kept);
+        WriteListFile(items, ListFilePath, c.Kept);
         EXPECT_EQ(ReadBytes(host), c.Bytes);
         TStringList again;
         EXPECT_EQ(ReadListFile(again, ListFilePath).Encoding, c.Written);

@@ -3,6 +3,7 @@
 
 #include "app/TListLock.h"
 
+#include "app/ListBackups.h"
 #include "app/ListFile.h"
 #include "tests/app/ProgramFixture.h"
 #include "tests/support/ListFilePaths.h"

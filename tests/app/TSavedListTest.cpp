@@ -2,6 +2,7 @@
 // file the program failed to read is never replaced without a copy, and a change that is only on
 // screen is not dropped in silence when the window closes.
 
+#include "app/ListBackups.h"
 #include "app/ListFile.h"
 #include "platform/files/FileFault.h"
 #include "tests/app/ProgramFixture.h"

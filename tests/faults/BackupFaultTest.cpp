@@ -3,6 +3,7 @@
 // while the save runs. Each save runs in a child process (FaultSupport.h), as the program would
 // run it: the leftovers of interrupted saves removed at its start, the list loaded, then saved.
 
+#include "app/ListBackups.h"
 #include "app/ListFile.h"
 #include "app/TSavedList.h"
 #include "platform/errors/Exceptions.h"
@@ -285,7 +286,7 @@ TEST_P(ChangeDuringSaveTest, KeepsEveryVersionOnDisk)
             saved.Save(items);
             return std::string("saved");
         });
-        return boxes.Said + outcome + (saved.CanClose() ? "" : "; unsaved");
+        return boxes.Said + outcome + (saved.AskWhetherToClose() ? "" : "; unsaved");
     });
 
     const std::string kept =

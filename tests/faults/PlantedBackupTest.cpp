@@ -3,6 +3,7 @@
 // the names left, and nothing of the member's moves. The owner and the member are forked children
 // switched to numeric ids of their own.
 
+#include "app/ListBackups.h"
 #include "app/ListFile.h"
 #include "app/TSavedList.h"
 #include "platform/errors/Exceptions.h"

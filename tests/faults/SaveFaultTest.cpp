@@ -1,6 +1,7 @@
 // What a save leaves on disk when the disk, the system or the process fails it, or when the
 // list file is not what it seems. Each save runs in a child process (FaultSupport.h).
 
+#include "app/ListBackups.h"
 #include "app/ListFile.h"
 #include "app/TSavedList.h"
 #include "platform/errors/Exceptions.h"

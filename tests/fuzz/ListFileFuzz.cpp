@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(read.LeftSomethingOut == meaning.LeftOut, "left out exactly when some bytes are in no text");
     Check(read.Encoding == meaning.Encoding, "read as UTF-8 exactly when the data is, a mark noted");
 
-    WriteListFile(items, "c:\\out.dat", nullptr, std::nullopt, read.Encoding);
+    WriteListFile(items, "c:\\out.dat", read.Encoding);
     const std::string written = SavedBytes(texts, read.Encoding);
     Check(ReadBytes(Drive->HostPath("out.dat")) == written, "the file holds each text with CR LF, as it was read");
     TStringList again;

@@ -1,5 +1,6 @@
 #include "tests/support/ListFilePaths.h"
 
+#include "app/ListBackups.h"
 #include "app/ListFile.h"
 
 #include <algorithm>

@@ -45,8 +45,8 @@ public:
     //    with EFCreateError for the list file, and nothing is written.
     // 2. A symbolic link there that is not followed (LinkChain.h) is never read: it is kept as
     //    the backup itself, by rename, here and at any look that finds one, and the list takes
-    //    its place as a new file. A list file
-    //    deleted since is saved anew as it was known (KnownAttributes).
+    //    its place as a new file. A list file deleted since is saved anew as it was known
+    //    (KnownAttributes).
     // 3. The new file is written (WriteListLines) and made durable beside the list file
     //    (TSaveFileStream::Stage); the list file is untouched.
     // 4. The last look (KeepUnseenVersions): a file in the code page that the save turns into

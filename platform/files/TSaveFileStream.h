@@ -19,11 +19,13 @@
 // umask's bits. The new file has them before its first byte is written, and until then only
 // this process's user may open it.
 //
-// Calling sequence, with what each step does on disk (each step's look at the folders, above,
-// comes first: lstat of every name on the way, fstat of the held folder's handle):
+// Calling sequence, with what each step does on disk. The constructor, Stage and Commit first
+// look at the folders, as above: each name on the way opened with openat(O_PATH | O_NOFOLLOW)
+// and fstat, each link read with readlinkat, the folder reached compared with the held one by
+// device and inode.
 //
-// 1. TSaveFileStream file(name, links, attributes): lstat and access(W_OK) of what is to be
-//    replaced, then open(O_TMPFILE) in its folder, an unnamed file no other process can reach
+// 1. TSaveFileStream file(name, links, attributes): lstat of what is to be replaced, and
+//    access(W_OK) of a regular file, then open(O_TMPFILE) in its folder, an unnamed file no other process can reach
 //    (where the file system has none, open(O_CREAT | O_EXCL | O_NOFOLLOW) under a temporary
 //    name instead), then fchown and fchmod when there are attributes to give. The file being
 //    replaced is untouched.
@@ -33,8 +35,8 @@
 //    whole and durable under that name; the old one is still in place.
 // 4. Here the caller may look at the old file once more, and keep it elsewhere; or give the new
 //    file its place itself, by moving it from TemporaryName (rename), and skip step 5.
-// 5. file.Commit(): rename of the temporary name over the file it replaces, then open(O_DIRECTORY)
-//    and fsync of that folder, which makes the new name durable.
+// 5. file.Commit(): Stage, unless it ran; rename of the temporary name over the file it
+//    replaces, then open(O_DIRECTORY) and fsync of that folder, which makes the new name durable.
 //
 // A stream that goes before Commit (an exception at any step, or the caller's choice) closes its
 // handle and unlinks its temporary name while that name still leads to its new file; an unnamed

@@ -225,6 +225,29 @@ TEST(CopyFile, AFailureOnEitherSideIsACreateErrorForTheCopy)
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(drive.HostPath("missing"))));
 }
 
+// A staged copy waits whole under its temporary name; one its maker does not commit is gone with
+// it, and one its maker moved is left where it went.
+TEST(TFileCopy, WaitsStagedForItsMakerAndLeavesNothingItDidNotPlace)
+{
+    TempDrive drive;
+    WriteBytes(drive.HostPath("dir/file.dat"), "the list");
+    WriteBytes(drive.HostPath("dir/file.bak"), "an older copy");
+    {
+        const TFileCopy copy("c:\\dir\\file.dat", "c:\\dir\\file.bak");
+        const std::optional<QString> waiting = DosPathToHost(copy.TemporaryName());
+        ASSERT_TRUE(waiting);
+        EXPECT_EQ(ReadBytes(waiting->toStdString()), "the list");
+        EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.bak")), "an older copy");
+    }
+    EXPECT_EQ(Entries(drive.HostPath("dir")), (QStringList{"file.bak", "file.dat"}));
+    {
+        const TFileCopy copy("c:\\dir\\file.dat", "c:\\dir\\file.bak");
+        ASSERT_TRUE(MoveFile(copy.TemporaryName(), "c:\\dir\\file.b01"));
+    }
+    EXPECT_EQ(ReadBytes(drive.HostPath("dir/file.b01")), "the list");
+    EXPECT_EQ(Entries(drive.HostPath("dir")), (QStringList{"file.b01", "file.bak", "file.dat"}));
+}
+
 TEST(TSaveFileStream, ReplacesTheFileOnlyOnCommitAndLeavesNothingBeside)
 {
     TempDrive drive;

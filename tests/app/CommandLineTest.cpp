@@ -1,3 +1,4 @@
+// The program's command line: its own options read, Qt's left to Qt, and the help it prints.
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>

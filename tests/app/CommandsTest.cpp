@@ -141,31 +141,35 @@ namespace {
 // A saved list out of order, where letter case decides between two entries.
 const std::vector<std::string> Unsorted = {"beta", "Alpha", "gamma", "alpha"};
 
+// A sort command: its button, and the order it gives Unsorted.
+struct SortCase {
+    const char* Name;
+    TButton* TForm1::*Button;
+    std::vector<std::string> Sorted;
+};
+
+class SortCommand : public ProgramTest, public testing::WithParamInterface<SortCase> {};
+
 } // namespace
 
-// "Sort Ascending" orders the list by the locale's comparison and clears the selection; the
-// file keeps the order it had until the next add or delete.
-TEST_F(Commands, SortAscendingOrdersByTheLocaleComparisonAndWritesNothing)
+// "Sort Ascending" orders the list by the locale's comparison, "Sort Descending" by the same
+// reversed; each clears the selection, and the file keeps the order it had until the next add or
+// delete.
+TEST_P(SortCommand, OrdersByTheLocaleComparisonAndWritesNothing)
 {
     WriteListFileBytes(ListFileOf(Unsorted));
     Start();
     ClickEntryInList(0);
-    Click(FForm->Button1);
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"alpha", "Alpha", "beta", "gamma"}));
+    Click(FForm->*GetParam().Button);
+    EXPECT_EQ(Entries(), GetParam().Sorted);
     EXPECT_EQ(FForm->quorvel1->ItemIndex(), -1) << "a sort clears the selection";
     EXPECT_EQ(ListFileBytes(), ListFileOf(Unsorted));
 }
 
-TEST_F(Commands, SortDescendingOrdersByTheLocaleComparisonReversedAndWritesNothing)
-{
-    WriteListFileBytes(ListFileOf(Unsorted));
-    Start();
-    ClickEntryInList(0);
-    Click(FForm->Button2);
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"gamma", "beta", "Alpha", "alpha"}));
-    EXPECT_EQ(FForm->quorvel1->ItemIndex(), -1) << "a sort clears the selection";
-    EXPECT_EQ(ListFileBytes(), ListFileOf(Unsorted));
-}
+INSTANTIATE_TEST_SUITE_P(Commands, SortCommand,
+                         testing::Values(SortCase{"Ascending", &TForm1::Button1, {"alpha", "Alpha", "beta", "gamma"}},
+                                         SortCase{"Descending", &TForm1::Button2, {"gamma", "beta", "Alpha", "alpha"}}),
+                         [](const testing::TestParamInfo<SortCase>& info) { return std::string(info.param.Name); });
 
 // An entry added after a sort goes to the end, and the file takes the sorted order.
 TEST_F(Commands, AnAddAfterASortSavesTheSortedOrderAndTheNewEntryLast)

@@ -1,3 +1,4 @@
+// Where drive C: of the list is: the variable's folder, or else the user's data directory.
 #include "app/ListDrive.h"
 
 #include "tests/support/ScopedEnvironment.h"

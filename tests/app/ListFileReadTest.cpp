@@ -1,3 +1,4 @@
+// Reading the list file into a list: its lines, or a failure that changes nothing.
 #include "app/ListFile.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/lists/TStringList.h"

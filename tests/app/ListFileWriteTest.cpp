@@ -1,3 +1,4 @@
+// Writing the list file: CR LF lines, in the code page while every item fits it, else in UTF-8.
 #include "app/ListFile.h"
 #include "platform/lists/TStringList.h"
 #include "platform/text/CodePage.h"

@@ -1,3 +1,4 @@
+// The phone list program started as main starts it, on a drive C: of its own, for the app's tests.
 #include "tests/app/ProgramFixture.h"
 
 #include "app/StartUp.h"

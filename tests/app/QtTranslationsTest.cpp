@@ -1,3 +1,4 @@
+// Qt's own texts in the program (a context menu, Yes and No) follow the user's language.
 #include "app/QtTranslations.h"
 
 #include <QApplication>

@@ -1,5 +1,7 @@
+// The reference model of a phone list session, which the random session holds the program to.
 #include "tests/app/SessionModel.h"
 
+#include "platform/lists/TStrings.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Lstrcmp.h"
 
@@ -40,7 +42,7 @@ void SessionModel::SortDescending()
 bool SessionModel::Add()
 {
     const std::u32string characters = QString::fromStdString(FEntry).toStdU32String();
-    FEntries.push_back(QString::fromStdU32String(characters.substr(0, 255)).toStdString());
+    FEntries.push_back(QString::fromStdU32String(characters.substr(0, TStrings::MaxTextLength)).toStdString());
     FFile = FEntries;
     const bool turns = !FUtf8 && !std::all_of(FFile.begin(), FFile.end(), [](const std::string& entry) {
         return InCodePage(entry).has_value();

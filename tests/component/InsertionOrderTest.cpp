@@ -1,3 +1,4 @@
+// The binary insertion's partition point, probing exactly as the textbook binary search does.
 #include "component/InsertionOrder.h"
 
 #include "tests/support/BinaryInsertion.h"

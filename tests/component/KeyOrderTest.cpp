@@ -1,3 +1,4 @@
+// The sort by collation keys gives the binary insertion's order, in every locale and on long lists.
 #include "component/KeyOrder.h"
 
 #include "bench/support/PhoneTexts.h"

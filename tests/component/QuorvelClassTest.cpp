@@ -1,3 +1,4 @@
+// TQuorvel as a form description creates it: its properties and its stored OnCompare handler.
 #include "component/QuorvelClass.h"
 #include "component/TQuorvel.h"
 #include "platform/forms/TForm.h"

@@ -1,3 +1,4 @@
+// TQuorvel's sort: the order a comparison handler gives, its comparisons, and handlers that fail.
 #include "component/TQuorvel.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/text/Lstrcmp.h"

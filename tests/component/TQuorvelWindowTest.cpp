@@ -1,3 +1,4 @@
+// TQuorvel's window: its About text, its tab stops and its palette bitmap.
 #include "component/TQuorvel.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// The seam in front of the system calls of a load and a save, where the fault tests arm faults.
 #include "tests/faults/FaultSeam.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// What the fault tests share: a look at a directory, a child to run in, a small disk, other users.
 #include "tests/faults/FaultSupport.h"
 
 #include "platform/errors/Exceptions.h"

@@ -1,3 +1,4 @@
+// The list file's writer sends its pending bytes to the file once they reach a chunk of 3840.
 #include "app/ListFile.h"
 #include "platform/lists/TStringList.h"
 #include "tests/faults/FaultSeam.h"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The layer check on small trees: it passes includes that go down or stay in their layer, and
-# fails an include upward, whether it names the layer or climbs to it with "../"; among the
-# platform's groups it fails an include that closes a circle. The tree's controls group already
-# includes from its lists group. An example includes nothing of the tree, nor does the widget's
-# installed header, and the Designer plugin takes only the widget from component.
+# The layer check on small trees: it passes includes that stay in their layer or go down, and
+# fails an include that climbs to a layer above with "../" (one that names the layer is the
+# compiler's to refuse: the probes beside this script); among the platform's groups it fails an
+# include that closes a circle, named or climbing. The tree's controls group already includes from
+# its lists group. An example climbs to nothing of the tree, nor does the widget's installed
+# header, and the Designer plugin climbs only to the widget in component.
 # Usage: check-layers-test.sh CHECK-LAYERS
 set -euo pipefail
 check=$1
@@ -31,27 +32,24 @@ while read -r expected path include; do
 done <<'CASES'
 pass platform/files/DosPath.cpp    platform/lists/TStrings.h
 pass platform/lists/TStringList.h  TStrings.h
-pass component/TQuorvel.cpp        platform/lists/TStrings.h
-pass app/TForm1.h                  component/TQuorvel.h
-fail platform/files/DosPath.cpp    app/ListFile.h
+pass component/TQuorvel.cpp        ../platform/lists/TStrings.h
+pass app/TForm1.h                  ../component/TQuorvel.h
 fail platform/files/DosPath.cpp    ../../app/ListFile.h
-fail platform/files/DosPath.cpp    component/TQuorvel.h
-fail platform/files/DosPath.cpp    tools/formconv/FormText.h
+fail platform/files/DosPath.cpp    ../../component/TQuorvel.h
 fail platform/files/DosPath.cpp    ../../tools/formconv/FormText.h
-fail component/TQuorvel.cpp        app/ListFile.h
 fail component/TQuorvel.cpp        ../app/ListFile.h
-fail app/TForm1.cpp                tools/formconv/FormText.h
+fail app/TForm1.cpp                ../tools/formconv/FormText.h
 pass platform/forms/TForm.h        platform/controls/TListBox.h
 pass platform/controls/TEdit.h     ../lists/TStrings.h
 fail platform/lists/TStrings.cpp   platform/controls/TListBox.h
 fail platform/lists/TStrings.cpp   ../controls/TListBox.h
 pass examples/list/main.cpp        quorvel/QuorvelListBox.h
-fail examples/list/main.cpp        component/widget/QuorvelListBox.h
+fail examples/list/main.cpp        ../../component/widget/QuorvelListBox.h
 fail examples/list/main.cpp        ../../platform/lists/TStrings.h
-pass component/widget/QuorvelListBox.cpp  component/TQuorvel.h
-fail component/widget/QuorvelListBox.h    component/TQuorvel.h
-pass component/designer/Plugin.cpp component/widget/QuorvelListBox.h
-fail component/designer/Plugin.cpp component/TQuorvel.h
-fail component/designer/Plugin.cpp platform/lists/TStrings.h
+pass component/widget/QuorvelListBox.cpp  ../TQuorvel.h
+fail component/widget/QuorvelListBox.h    ../TQuorvel.h
+pass component/designer/Plugin.cpp ../widget/QuorvelListBox.h
+fail component/designer/Plugin.cpp ../TQuorvel.h
+fail component/designer/Plugin.cpp ../../platform/lists/TStrings.h
 CASES
 echo "check-layers: every case as expected"

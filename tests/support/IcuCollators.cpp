@@ -1,3 +1,4 @@
+// ICU collators as lstrcmp opens its own, and the code page's texts in UTF-16 for them.
 #include "tests/support/IcuCollators.h"
 
 #include "platform/text/CodePage.h"

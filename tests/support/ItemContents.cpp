@@ -1,3 +1,4 @@
+// An item list's contents as plain values, for comparing in tests.
 #include "tests/support/ItemContents.h"
 
 Pairs Contents(const TStrings& items)

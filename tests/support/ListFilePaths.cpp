@@ -1,3 +1,4 @@
+// Where the tests find the list file and what is kept beside it, from the program's DOS paths.
 #include "tests/support/ListFilePaths.h"
 
 #include "app/ListBackups.h"

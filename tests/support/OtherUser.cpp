@@ -1,3 +1,4 @@
+// Another user, as a forked child of a test run as root takes on ids that no account has.
 #include "tests/support/OtherUser.h"
 
 #include <grp.h>

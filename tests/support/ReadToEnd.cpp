@@ -1,3 +1,4 @@
+// What a child process wrote into a pipe, read to its end.
 #include "tests/support/ReadToEnd.h"
 
 #include <cerrno>

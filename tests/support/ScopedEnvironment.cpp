@@ -1,3 +1,4 @@
+// Environment variables set or unset for as long as the object lives, then restored.
 #include "tests/support/ScopedEnvironment.h"
 
 #include <cstdlib>

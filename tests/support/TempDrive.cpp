@@ -1,3 +1,4 @@
+// Drives for tests: a drive mapped onto a host directory, and drive C: on a fresh temporary one.
 #include "tests/support/TempDrive.h"
 
 #include "platform/files/DosPath.h"

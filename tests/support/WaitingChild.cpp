@@ -1,3 +1,4 @@
+// A child process that holds what a test needs another process to hold, until the test is done.
 #include "tests/support/WaitingChild.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// A capability taken out of this thread's effective set for as long as the object lives.
 #include "tests/support/WithoutCapability.h"
 
 #include <linux/capability.h>

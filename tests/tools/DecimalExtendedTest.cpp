@@ -1,3 +1,4 @@
+// The form converter's decimal to 80-bit extended conversion: nearest value, and what it refuses.
 #include "tools/formconv/DecimalExtended.h"
 
 #include <gtest/gtest.h>

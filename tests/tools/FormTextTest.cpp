@@ -1,3 +1,4 @@
+// The form converter's text to form stream: the stream's layout, strings in the code page, errors.
 #include "tools/formconv/FormText.h"
 #include "platform/forms/FormStream.h"
 

@@ -1,3 +1,4 @@
+// TApplication and the forms it runs: the title, the error box, the run loop and posted code.
 #include "tests/platform/forms/TFixtureForm.h"
 
 #include "platform/application/TApplication.h"

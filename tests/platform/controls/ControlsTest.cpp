@@ -1,3 +1,4 @@
+// The entry field's filter however text comes in, a button's click, a window's accessible name.
 #include "tests/platform/forms/TFixtureForm.h"
 
 #include "platform/application/TApplication.h"

@@ -1,3 +1,4 @@
+// TListBox's delete: a deleted item takes the selection with it.
 #include "platform/controls/TListBox.h"
 
 #include <gtest/gtest.h>

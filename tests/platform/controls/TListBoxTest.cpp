@@ -1,3 +1,4 @@
+// TListBox: the selection, its items and their limits, and sorting with and without a window.
 #include "platform/controls/TListBox.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/lists/TStringList.h"

@@ -1,3 +1,4 @@
+// DOS paths: absolute paths on a mapped drive C: map onto the host, and everything else is refused.
 #include "platform/files/DosPath.h"
 
 #include "tests/support/TempDrive.h"

@@ -1,3 +1,4 @@
+// The file streams, the save stream's replacement of a file, and copying and moving files.
 #include "platform/errors/Exceptions.h"
 #include "platform/files/DosPath.h"
 #include "platform/files/FileCopy.h"

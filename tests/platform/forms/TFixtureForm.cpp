@@ -1,3 +1,4 @@
+// The small form of the platform's tests, read from a text form description converted in memory.
 #include "tests/platform/forms/TFixtureForm.h"
 
 #include "tools/formconv/FormText.h"

@@ -1,3 +1,4 @@
+// Reading a form stream into a form and its controls, its errors, and the form's frame and font.
 #include "tests/platform/forms/TFixtureForm.h"
 
 #include "platform/errors/Exceptions.h"

@@ -1,3 +1,4 @@
+// PieceList, the ring of pieces the string lists keep: inserts, erases and shifts keep the order.
 #include "platform/lists/PieceList.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// TStringList: order and data kept through inserts and deletes, its limits and its errors.
 #include "platform/lists/TStringList.h"
 #include "platform/errors/Exceptions.h"
 #include "tests/support/ExpectError.h"

@@ -1,3 +1,4 @@
+// The Windows-1252 code page: every byte round trips, and conversion to and from UTF-8.
 #include "platform/text/CodePage.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The locale the collation follows: the user's first set variable, given to ICU whole.
 #include "platform/text/CollationLocale.h"
 
 #include "tests/support/IcuCollators.h"

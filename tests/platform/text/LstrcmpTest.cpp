@@ -1,3 +1,4 @@
+// lstrcmp: case-sensitive comparison by the locale, of every byte of the code page and beyond.
 #include "platform/text/Lstrcmp.h"
 
 #include "tests/support/AccentedNames.h"

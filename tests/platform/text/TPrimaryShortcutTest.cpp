@@ -1,3 +1,4 @@
+// The collation's fast path on primary weights decides only as the full collation does.
 #include "platform/text/TPrimaryShortcut.h"
 
 #include "tests/support/AccentedNames.h"

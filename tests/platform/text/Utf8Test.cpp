@@ -1,3 +1,4 @@
+// UTF-8: counting and cutting by characters, and telling well-formed UTF-8.
 #include "platform/text/Utf8.h"
 
 #include <gtest/gtest.h>

@@ -2,20 +2,13 @@
 
 // A sort calls lstrcmp hundreds of thousands of times, so what decides most pairs is inline in
 // the header: where the first differing characters' primary weights decide, the comparison ends
-// there (TPrimaryShortcut.h); texts in ASCII (which is UTF-8 as well, as ICU takes it) then go to
-// the collation as they are, and only texts beyond ASCII are converted to UTF-8, on the stack for
-// texts of item length.
+// there (TPrimaryShortcut.h); the other texts go to ICU's collation of UTF-8 as they are.
 
-#include "platform/text/CodePage.h"
 #include "platform/text/CollationLocale.h"
 
-#include <array>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -30,11 +23,13 @@ std::unique_ptr<UCollator, CollatorCloser> OpenCollator()
     if (U_FAILURE(status))
         throw std::runtime_error(std::string("ICU collation is not available: ") + u_errorName(status));
     ucol_setStrength(collator.get(), UCOL_IDENTICAL);
+    // Canonically equivalent texts, whose combining marks stand in another order, collate
+    // alike only where ICU normalises the texts that need it.
+    ucol_setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("ICU collation is not available: ") + u_errorName(status));
     return collator;
 }
-
-// Item texts, the texts compared nearly always, are at most this long.
-constexpr std::size_t ItemTextLength = 255;
 
 } // namespace
 
@@ -50,31 +45,6 @@ const TPrimaryShortcut& OpenedSystemShortcut()
 {
     static const TPrimaryShortcut shortcut(SystemCollator());
     return shortcut;
-}
-
-// A text in ASCII is UTF-8 already and stays where it is.
-int lstrcmpConverting(std::string_view s1, std::string_view s2)
-{
-    constexpr std::size_t OnStack = Utf8Room(2 * ItemTextLength);
-    std::array<char, OnStack> stackBuffer;
-    std::string heapBuffer;
-    char* buffer = stackBuffer.data();
-    if (Utf8Room(s1.size() + s2.size()) > OnStack) {
-        heapBuffer.resize(Utf8Room(s1.size() + s2.size()));
-        buffer = heapBuffer.data();
-    }
-    const auto inUtf8 = [&buffer](std::string_view text) {
-        if (IsAscii(text))
-            return text;
-        char* const start = buffer;
-        buffer = AnsiToUtf8(text, start);
-        return std::string_view(start, static_cast<std::size_t>(buffer - start));
-    };
-    const std::string_view utf8First = inUtf8(s1);
-    const std::string_view utf8Second = inUtf8(s2);
-    UErrorCode status = U_ZERO_ERROR;
-    return ucol_strcollUTF8(SystemCollator(), utf8First.data(), static_cast<int32_t>(utf8First.size()),
-                            utf8Second.data(), static_cast<int32_t>(utf8Second.size()), &status);
 }
 
 // ICU finds the terminators faster than it walks given lengths.

@@ -153,6 +153,8 @@ void TPrimaryShortcut::MarkJoiningKeys()
         CharacterKey& key = FKeys[byte];
         if (key.Length == 1 && (!joinAfter[byte] || (FRankPairCount != 0 && IsCommon(byte))))
             FSingleRanks[byte] = key.Ranks[0];
+        if (byte < 0x80)
+            FByteRanks[byte] = FSingleRanks[byte];
         if (key.Length != 0 && joinAfter[byte])
             key.Length |= JoinsAfter;
     }
@@ -187,26 +189,43 @@ void TPrimaryShortcut::MarkRankPairs(const std::bitset<256>& joinAfter)
 std::uint8_t* TPrimaryShortcut::WriteKeyByCharacters(std::string_view text, std::uint8_t* out,
                                                      unsigned char before) const
 {
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        const CharacterKey characterKey = FKeys[byte];
+    TCode previous = before;
+    for (std::size_t at = 0; at < text.size();) {
+        const TCharacter character = CharacterAt(text, at);
+        if (character.Code == Beyond)
+            return nullptr;
+        const CharacterKey characterKey = FKeys[character.Code];
         // The whole entry in one store: the byte after the ranks is overwritten by the next
         // character's, or lies past the key's end.
         std::memcpy(out, &characterKey, sizeof characterKey);
         std::size_t length = characterKey.Length;
         if (length - 1 >= MaxKeyWeights) {
-            const unsigned char previous = at > 0 ? static_cast<unsigned char>(text[at - 1]) : before;
             length &= ~std::size_t{JoinsAfter};
-            if (length == 0 || Joins(previous, byte))
+            if (length == 0 || Joins(previous, character.Code))
                 return nullptr;
         }
         out += length;
+        previous = character.Code;
+        at += character.Length;
     }
     return out;
 }
 
+// Where each code page character beyond ASCII lies in UTF-8, for reading texts.
+void TPrimaryShortcut::MapCodePage()
+{
+    for (unsigned byte = 0x80; byte < 256; ++byte) {
+        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
+        if (character < FTwoByteCodes.size())
+            FTwoByteCodes[character] = static_cast<std::uint8_t>(byte);
+        else if (character >= 0x2000 && character - 0x2000u < FPunctuationCodes.size())
+            FPunctuationCodes[character - 0x2000u] = static_cast<std::uint8_t>(byte);
+    }
+}
+
 TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)
 {
+    MapCodePage();
     if (!KeepsPrimaryWeights(collator))
         return;
     if (!MarkContractingNeighbours(collator, FJoins))

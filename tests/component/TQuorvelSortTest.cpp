@@ -400,7 +400,12 @@ TEST(TQuorvelSort, EmptyEventOrdersAsAHandlerCallingLstrcmp)
         void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S1, S2); }
     } byLstrcmp;
     std::vector<std::string> names = AccentedNames();
-    names.insert(names.end(), {"a\tb", "a b", std::string(255, '\xE9')});
+    const std::vector<std::string> beyond = NamesBeyondTheCodePage();
+    names.insert(names.end(), beyond.begin(), beyond.end());
+    std::string longest;
+    for (int i = 0; i < 255; ++i)
+        longest += "é";
+    names.insert(names.end(), {"a\tb", "a b", longest});
     std::mt19937 random(11);
     Pairs items;
     for (int i = 0; i < 400; ++i)

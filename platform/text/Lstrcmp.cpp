@@ -6,6 +6,8 @@
 
 #include "platform/text/CollationLocale.h"
 
+#include <unicode/utf8.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,6 +33,19 @@ std::unique_ptr<UCollator, CollatorCloser> OpenCollator()
     return collator;
 }
 
+bool IsWellFormed(std::string_view text)
+{
+    const auto* const bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        UChar32 character = 0;
+        U8_NEXT(bytes, at, length, character);
+        if (character < 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace detail {
@@ -47,11 +62,15 @@ const TPrimaryShortcut& OpenedSystemShortcut()
     return shortcut;
 }
 
-// ICU finds the terminators faster than it walks given lengths.
-int CollateUtf8(const char* s1, const char* s2)
+// ICU finds the terminators faster than it walks given lengths. Texts that collate equal are
+// nearly always canonically equivalent; only those are looked at for bytes that are not UTF-8.
+int CollateUtf8(std::string_view s1, std::string_view s2, const char* zeroTerminated1, const char* zeroTerminated2)
 {
     UErrorCode status = U_ZERO_ERROR;
-    return ucol_strcollUTF8(SystemCollator(), s1, -1, s2, -1, &status);
+    const int order = ucol_strcollUTF8(SystemCollator(), zeroTerminated1, -1, zeroTerminated2, -1, &status);
+    if (order != 0 || (IsWellFormed(s1) && IsWellFormed(s2)))
+        return order;
+    return s1.compare(s2);
 }
 
 } // namespace detail

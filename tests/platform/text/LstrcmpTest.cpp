@@ -55,6 +55,9 @@ TEST(Lstrcmp, ComparesCaseSensitivelyByLocale)
         {"Łukasiewicz", "Lukasiewicz", 1},
         {"Σωκράτης", "Zeus", 1}, // Greek after Latin
         {"山田", "Σωκράτης", 1},
+        {"a\xE9", "a\x80", 1}, // not UTF-8: the same to ICU, told apart by their bytes
+        {"a\x80", "a\xE9", -1},
+        {"a\xE9", "a\xE9", 0},
     };
     for (const auto& test : cases)
         ExpectOrder(test.S1, test.S2, test.Sign);

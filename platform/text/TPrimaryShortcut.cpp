@@ -8,9 +8,11 @@
 #include <unicode/uset.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -186,27 +188,80 @@ void TPrimaryShortcut::MarkRankPairs(const std::bitset<256>& joinAfter)
     FRankPairCount = pairs.size();
 }
 
+// Runs of ASCII are found and copied eight bytes at a time; between them, nearly always, are
+// letters of two bytes (those of Western European names).
+std::size_t TPrimaryShortcut::ReadIntoCodePage(std::string_view text, char* bytes) const
+{
+    constexpr std::uint64_t Highs = 0x8080808080808080;
+    constexpr std::size_t Word = sizeof(std::uint64_t);
+    const auto* const utf8 = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t written = 0;
+    std::size_t at = 0;
+    while (at < size) {
+        if (size - at >= Word) {
+            std::uint64_t word;
+            std::memcpy(&word, utf8 + at, Word);
+            std::memcpy(bytes + written, &word, Word);
+            const std::uint64_t high = word & Highs;
+            // The ASCII bytes before the first that is not, in the text's order.
+            const std::size_t ascii = high == 0              ? Word
+                : std::endian::native == std::endian::little ? static_cast<std::size_t>(std::countr_zero(high)) / 8
+                                                             : static_cast<std::size_t>(std::countl_zero(high)) / 8;
+            at += ascii;
+            written += ascii;
+            if (ascii == Word)
+                continue;
+        } else if (utf8[at] < 0x80) {
+            bytes[written++] = static_cast<char>(utf8[at++]);
+            continue;
+        }
+        const TCharacter character = CharacterBeyondAscii(text, at);
+        if (character.Code == Beyond)
+            return NotInCodePage;
+        bytes[written++] = static_cast<char>(character.Code);
+        at += character.Length;
+    }
+    return written;
+}
+
+std::uint8_t* TPrimaryShortcut::WriteKeyOfOtherText(std::string_view text, std::uint8_t* out,
+                                                    unsigned char before) const
+{
+    // An item's text, of at most 255 characters, fits on the stack.
+    std::array<char, 256> stackBytes;
+    std::string heapBytes;
+    char* bytes = stackBytes.data();
+    if (text.size() > stackBytes.size()) {
+        heapBytes.resize(text.size());
+        bytes = heapBytes.data();
+    }
+    const std::size_t length = ReadIntoCodePage(text, bytes);
+    if (length == NotInCodePage)
+        return nullptr;
+    const std::string_view inCodePage(bytes, length);
+    if (WriteSingleRanks(inCodePage, out, before, FSingleRanks))
+        return out + length;
+    return WriteKeyByCharacters(inCodePage, out, before);
+}
+
 std::uint8_t* TPrimaryShortcut::WriteKeyByCharacters(std::string_view text, std::uint8_t* out,
                                                      unsigned char before) const
 {
-    TCode previous = before;
-    for (std::size_t at = 0; at < text.size();) {
-        const TCharacter character = CharacterAt(text, at);
-        if (character.Code == Beyond)
-            return nullptr;
-        const CharacterKey characterKey = FKeys[character.Code];
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const CharacterKey characterKey = FKeys[byte];
         // The whole entry in one store: the byte after the ranks is overwritten by the next
         // character's, or lies past the key's end.
         std::memcpy(out, &characterKey, sizeof characterKey);
         std::size_t length = characterKey.Length;
         if (length - 1 >= MaxKeyWeights) {
+            const unsigned char previous = at > 0 ? static_cast<unsigned char>(text[at - 1]) : before;
             length &= ~std::size_t{JoinsAfter};
-            if (length == 0 || Joins(previous, character.Code))
+            if (length == 0 || Joins(previous, byte))
                 return nullptr;
         }
         out += length;
-        previous = character.Code;
-        at += character.Length;
     }
     return out;
 }

@@ -113,13 +113,10 @@ public:
         // Most texts are of ASCII characters of one weight each that form no contraction with
         // the one before: their keys are a byte for a byte, written eight at a time without a
         // length to wait for, and a rank of 0 (or two neighbours of a pair of FRankPairs) tells
-        // of a character that is not such.
-        const bool single = FRankPairCount == 0 ? WriteSingleRanks<0>(rest, out, previous)
-            : FRankPairCount == 1               ? WriteSingleRanks<1>(rest, out, previous)
-                                                : WriteSingleRanks<2>(rest, out, previous);
-        if (single)
+        // of a character that is not such, or of a byte beyond ASCII.
+        if (WriteSingleRanks(rest, out, previous, FByteRanks))
             return out + rest.size();
-        return WriteKeyByCharacters(rest, out, previous);
+        return WriteKeyOfOtherText(rest, out, previous);
     }
 
     // How many bytes two texts share from their start, eight at a time.
@@ -201,12 +198,22 @@ private:
         return start + character.Length == at ? character.Code : Beyond;
     }
 
-    // Writes the text's characters' single ranks at out (FByteRanks), and returns whether none
-    // was 0 and no two neighbours (before and the first character counted) have the ranks of a
-    // pair of FRankPairs (Pairs of them). The ranks are looked at eight at a time, in the order of
+    // Writes the ranks of the text's bytes at out by table (FByteRanks for UTF-8, FSingleRanks
+    // for code page bytes), and returns whether none was 0 and no two neighbours (before and the
+    // first character counted) have the ranks of a pair of FRankPairs.
+    bool WriteSingleRanks(std::string_view text, std::uint8_t* out, unsigned char before,
+                          const std::array<std::uint8_t, 256>& table) const
+    {
+        return FRankPairCount == 0 ? WriteSingleRanks<0>(text, out, before, table)
+            : FRankPairCount == 1  ? WriteSingleRanks<1>(text, out, before, table)
+                                   : WriteSingleRanks<2>(text, out, before, table);
+    }
+
+    // The same for Pairs of FRankPairs. The ranks are looked at eight at a time, in the order of
     // the characters whatever the machine's order of bytes.
     template <std::size_t Pairs>
-    bool WriteSingleRanks(std::string_view text, std::uint8_t* out, unsigned char before) const
+    bool WriteSingleRanks(std::string_view text, std::uint8_t* out, unsigned char before,
+                          const std::array<std::uint8_t, 256>& table) const
     {
         constexpr std::uint64_t Ones = 0x0101010101010101;
         constexpr std::uint64_t Highs = 0x8080808080808080;
@@ -245,7 +252,7 @@ private:
             // Unrolled, the eight reads of the table do not wait for each other.
 #pragma GCC unroll 8
             for (std::size_t byte = 0; byte < sizeof ranks; ++byte)
-                ranks |= std::uint64_t{FByteRanks[(characters >> (8 * byte)) & 0xFF]} << (8 * byte);
+                ranks |= std::uint64_t{table[(characters >> (8 * byte)) & 0xFF]} << (8 * byte);
             std::memcpy(out + at, &ranks, sizeof ranks);
             lookAt(ranks, Highs);
         }
@@ -254,7 +261,7 @@ private:
         std::uint64_t ranks = 0;
         const std::size_t left = text.size() - at;
         for (std::size_t byte = 0; byte < left; ++byte) {
-            const std::uint8_t rank = FByteRanks[static_cast<unsigned char>(text[at + byte])];
+            const std::uint8_t rank = table[static_cast<unsigned char>(text[at + byte])];
             out[at + byte] = rank;
             ranks |= std::uint64_t{rank} << (Little ? 8 * byte : 56 - 8 * byte);
         }
@@ -264,10 +271,19 @@ private:
         return found == 0;
     }
 
-    // WritePrimaryKey for a text of other characters than WriteSingleRanks takes: character by
-    // character, each with as many weights as it has, looking at its neighbour where it may
-    // form a contraction with the one before it; before is the code page byte of the character
-    // before the text, 0 for none.
+    // WritePrimaryKey for a text beyond ASCII or of characters that WriteSingleRanks does not
+    // take: read into code page bytes (a character beyond the code page leaves the text without
+    // a key), whose ranks are written as an ASCII text's are where they can be.
+    std::uint8_t* WriteKeyOfOtherText(std::string_view text, std::uint8_t* out, unsigned char before) const;
+    // Writes the code page bytes of the UTF-8 text's characters, as many as it has, to bytes, which
+    // has room for the text's length, and returns how many; NotInCodePage where a character is
+    // beyond the code page.
+    static constexpr std::size_t NotInCodePage = ~std::size_t{0};
+    std::size_t ReadIntoCodePage(std::string_view text, char* bytes) const;
+
+    // WritePrimaryKey for a text in code page bytes: character by character, each with as many
+    // weights as it has, looking at its neighbour where it may form a contraction with the one
+    // before it; before is the character before the text, 0 for none.
     std::uint8_t* WriteKeyByCharacters(std::string_view text, std::uint8_t* out, unsigned char before) const;
 
     // The order of two texts' characters byte1 and byte2 at the same place, each followed by the

@@ -52,16 +52,18 @@ public:
         std::size_t common = CommonPrefix(s1, s2);
         if (common == s1.size() && common == s2.size())
             return TOrder::Same;
-        // From the start of the character in which the texts first differ.
-        while (common > 0 && (IsContinuationAt(s1, common) || IsContinuationAt(s2, common)))
-            --common;
+        // From the start of the character in which the texts first differ: where the byte before
+        // is ASCII, that is where they differ.
+        TCode previous = common > 0 ? static_cast<unsigned char>(s1[common - 1]) : End;
+        if (previous >= 0x80) {
+            while (common > 0 && (IsContinuationAt(s1, common) || IsContinuationAt(s2, common)))
+                --common;
+            previous = common > 0 ? CodeBefore(s1, common) : End;
+        }
         TCharacter character1 = CharacterAt(s1, common);
         TCharacter character2 = CharacterAt(s2, common);
-        if (common > 0) {
-            const TCode previous = CodeBefore(s1, common);
-            if (Joins(previous, character1.Code) || Joins(previous, character2.Code))
-                return TOrder::Undecided;
-        }
+        if (previous != End && (Joins(previous, character1.Code) || Joins(previous, character2.Code)))
+            return TOrder::Undecided;
         std::size_t at1 = common;
         std::size_t at2 = common;
         for (;;) {

@@ -203,6 +203,42 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
     }
 }
 
+// Names beyond the code page in the order their locale gives them: Czech "ř" after "r" and "ch"
+// after "h", Polish "ł" after "l", Danish "a" with a combining ring above as "å" after "z"; and
+// canonically equivalent names, one with a key and one without, as a run in reverse of their
+// order before, as the binary insertion leaves equal texts.
+TEST(KeyOrder, OrdersNamesBeyondTheCodePageAsTheirLocaleDoes)
+{
+    const struct {
+        const char* Locale;
+        std::vector<std::string> Texts;
+        std::vector<std::string> Sorted;
+    } cases[] = {
+        {"cs_CZ",
+         {"Dvořák", "Chudoba", "Dvorský", "Hruška", "Cibulka"},
+         {"Cibulka", "Dvorský", "Dvořák", "Hruška", "Chudoba"}},
+        {"pl_PL",
+         {"Łukasiewicz", "Mazur", "Lutek", "Żak", "Zieliński"},
+         {"Lutek", "Łukasiewicz", "Mazur", "Zieliński", "Żak"}},
+        {"da_DK", {"Aa\u030Agaard", "Zeuthen", "Abel"}, {"Abel", "Zeuthen", "Aa\u030Agaard"}},
+        {"", {"Renée", "Rene\u0301e", "Renee", "Renée"}, {"Renee", "Renée", "Rene\u0301e", "Renée"}},
+        {"", {"e\u0327\u0301", "e\u0301\u0327"}, {"e\u0301\u0327", "e\u0327\u0301"}},
+    };
+    for (const auto& [locale, texts, sorted] : cases) {
+        SCOPED_TRACE(locale);
+        const PoolCollation collation(locale, texts);
+        const TPrimaryShortcut shortcut(collation.Collator());
+        const std::vector<int> order =
+            KeyOrderOf(texts, shortcut, [&collation](const std::string& s1, const std::string& s2) {
+                return collation.Compare(s1, s2);
+            });
+        std::vector<std::string> ordered;
+        for (const int i : order)
+            ordered.push_back(texts[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(ordered, sorted);
+    }
+}
+
 // Short lists are sorted by comparing long heads of their keys, long ones by radix passes over
 // shorter heads: lists of up to 6,000 texts from the pool keep the binary insertion's order too.
 TEST(KeyOrder, GivesTheBinaryInsertionsOrderOnLongLists)

@@ -1,12 +1,13 @@
 #pragma once
-// A shortcut past the collation for lstrcmp and the sort: it decides most pairs of texts in the
-// code page from their primary collation weights alone, read off a table made once from the
-// collator, and leaves the rest to the collation itself.
+// A shortcut past the collation for lstrcmp and the sort: it decides most pairs of UTF-8 texts
+// from the primary collation weights of the Windows-1252 code page's characters alone (nearly
+// every character of a Western European name), read off a table made once from the collator,
+// and leaves the rest to the collation itself.
 //
 // The invariant: it never contradicts ICU's collation at the identical level. Where it decides,
 // it gives the order the collation gives; where it cannot be sure, it says undecided, and the
 // collation decides. TPrimaryShortcutTest holds it to that: DecidesOnlyAsTheCollationDoes
-// compares every pair it decides with the collation in a dozen locales, and
+// compares every pair it decides with the collation in sixteen locales, and
 // LeavesToTheCollationWhatOneCharacterCannotDecide names the pairs it must leave.
 //
 // From where two texts first differ, as long as each character has exactly one primary weight of
@@ -14,7 +15,8 @@
 // differ decide the order (the primary level outranks every other), and a text whose weights run
 // out first comes first. Where a character has no such weight, or stands next to a character it
 // may form a contraction with, or where the primary weights agree to the end (texts that differ
-// only in accents or case), the collation decides.
+// only in accents or case), the collation decides. So it does for a character beyond the code
+// page and for the characters beside one.
 //
 // Which characters qualify, their weights and which neighbours may contract are read off the
 // collator once, for the 255 characters of the code page. A collator whose settings let other

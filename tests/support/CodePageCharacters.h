@@ -4,22 +4,15 @@
 
 #include "platform/text/CodePage.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
 // The UTF-8 form of the character that the code page byte stands for.
 inline std::string CodePageCharacter(unsigned char byte)
 {
-    const char16_t character = AnsiCharToUnicode(byte);
-    std::string utf8;
-    if (character < 0x80) {
-        utf8 += static_cast<char>(character);
-    } else if (character < 0x800) {
-        utf8 += static_cast<char>(0xC0 | character >> 6);
-        utf8 += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        utf8 += static_cast<char>(0xE0 | character >> 12);
-        utf8 += static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        utf8 += static_cast<char>(0x80 | (character & 0x3F));
-    }
-    return utf8;
+    const char ansi = static_cast<char>(byte);
+    std::array<char, Utf8Room(1)> utf8;
+    char* const end = AnsiToUtf8(std::string_view(&ansi, 1), utf8.data());
+    return std::string(utf8.data(), static_cast<std::size_t>(end - utf8.data()));
 }

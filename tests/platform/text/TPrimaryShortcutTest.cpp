@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,41 @@ TEST(PrimaryShortcut, DecidesOnlyAsTheCollationDoes)
     const std::vector<std::string> contractionTexts = ContractionTexts();
     for (const char* locale : {"", "cs_CZ", "da_DK", "hu_HU", "es@collation=traditional", "ca"})
         ExpectDecisionsAsCollated(locale, contractionTexts, 0);
+}
+
+// Texts of UTF-8 cut anywhere and of bytes that are no UTF-8 at all (lone leads and
+// continuations, a sequence cut short), beside letters that decide: where the shortcut decides,
+// it gives the order ICU's collation of those bytes gives, which reads each ill-formed sequence
+// as U+FFFD.
+TEST(PrimaryShortcut, DecidesOnlyAsTheCollationDoesOnAnyBytes)
+{
+    const std::vector<std::string> pieces = {"a",    "b",    "A",    "é",        "e",         "\u0301", "\u030A",
+                                             "\xC3", "\xA9", "\x80", "\xE2\x82", "\xF0\x9F",  "ř",      "Ł",
+                                             "€",    "ch",   "aa",   " ",        "\U0001F600"};
+    std::mt19937 random(5);
+    std::vector<std::string> texts;
+    while (texts.size() < 800) {
+        std::string text;
+        for (std::size_t count = 1 + random() % 5; count > 0; --count)
+            text += pieces[random() % pieces.size()];
+        texts.push_back(text);
+    }
+    for (const char* locale : {"", "da_DK", "cs_CZ"}) {
+        SCOPED_TRACE(locale);
+        const TCollator collator = OpenIdenticalCollator(locale);
+        const TPrimaryShortcut shortcut(collator.get());
+        for (const std::string& s1 : texts)
+            for (const std::string& s2 : texts) {
+                const TOrder decided = shortcut.Decide(s1, s2);
+                if (decided == TOrder::Undecided)
+                    continue;
+                UErrorCode status = U_ZERO_ERROR;
+                const int collated = ucol_strcollUTF8(collator.get(), s1.data(), static_cast<int32_t>(s1.size()),
+                                                      s2.data(), static_cast<int32_t>(s2.size()), &status);
+                ASSERT_EQ(decided, OrderOfSign(collated))
+                    << testing::PrintToString(s1) << " vs " << testing::PrintToString(s2);
+            }
+    }
 }
 
 // What the primary weights read off one by one cannot decide: texts whose weights agree to the

@@ -225,6 +225,18 @@ std::size_t TPrimaryShortcut::ReadIntoCodePage(std::string_view text, char* byte
     return written;
 }
 
+std::uint8_t* TPrimaryShortcut::WriteKeyOfEnd(std::string_view text, std::uint8_t* out, std::size_t from) const
+{
+    const TCode before = CodeBefore(text, from);
+    if (before == Beyond)
+        return nullptr;
+    const std::string_view rest = text.substr(from);
+    const auto previous = static_cast<unsigned char>(before);
+    if (WriteSingleRanks(rest, out, previous, FByteRanks))
+        return out + rest.size();
+    return WriteKeyOfOtherText(rest, out, previous);
+}
+
 std::uint8_t* TPrimaryShortcut::WriteKeyOfOtherText(std::string_view text, std::uint8_t* out,
                                                     unsigned char before) const
 {

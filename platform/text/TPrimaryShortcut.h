@@ -109,18 +109,15 @@ public:
     {
         if (!FHasKeys)
             return nullptr;
-        const TCode before = from == 0 ? End : CodeBefore(text, from);
-        if (before == Beyond)
-            return nullptr;
-        const std::string_view rest = text.substr(from);
-        const auto previous = static_cast<unsigned char>(before);
+        if (from != 0)
+            return WriteKeyOfEnd(text, out, from);
         // Most texts are of ASCII characters of one weight each that form no contraction with
         // the one before: their keys are a byte for a byte, written eight at a time without a
         // length to wait for, and a rank of 0 (or two neighbours of a pair of FRankPairs) tells
         // of a character that is not such, or of a byte beyond ASCII.
-        if (WriteSingleRanks(rest, out, previous, FByteRanks))
-            return out + rest.size();
-        return WriteKeyOfOtherText(rest, out, previous);
+        if (WriteSingleRanks(text, out, 0, FByteRanks))
+            return out + text.size();
+        return WriteKeyOfOtherText(text, out, 0);
     }
 
     // How many bytes two texts share from their start, eight at a time.
@@ -274,6 +271,9 @@ private:
         lookAt(ranks, valid);
         return found == 0;
     }
+
+    // WritePrimaryKey from a byte other than the first.
+    std::uint8_t* WriteKeyOfEnd(std::string_view text, std::uint8_t* out, std::size_t from) const;
 
     // WritePrimaryKey for a text beyond ASCII or of characters that WriteSingleRanks does not
     // take: read into code page bytes (a character beyond the code page leaves the text without

@@ -1,5 +1,6 @@
 #include "tests/app/SessionModel.h"
 
+#include "platform/lists/TStrings.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/Lstrcmp.h"
 
@@ -17,36 +18,44 @@ std::optional<std::string> InCodePage(const std::string& entry)
 
 } // namespace
 
+const std::vector<SessionCommand> SessionCommands = {
+    {"Button1", &SessionModel::SortAscending, 7}, {"Button2", &SessionModel::SortDescending, 7},
+    {"Button3", &SessionModel::Add, 22},          {"Button4", &SessionModel::Delete, 12},
+    {"Button5", &SessionModel::Load, 4},
+};
+
 SessionModel::SessionModel(std::vector<std::string> file) : FEntries(file), FFile(std::move(file)) {}
 
 // The list box's binary insertion puts each item in front of the items that compare equal to
 // it, so runs of equal items come out reversed. The locale comparison calls only identical
 // texts equal, so a reversed run looks the same as the run: a plain sort by the comparison
 // gives the texts in the list box's order.
-void SessionModel::SortAscending()
+SessionOutcome SessionModel::SortAscending()
 {
     std::sort(FEntries.begin(), FEntries.end(),
               [](const std::string& a, const std::string& b) { return lstrcmp(a.c_str(), b.c_str()) < 0; });
     FSelected = -1;
+    return {};
 }
 
-void SessionModel::SortDescending()
+SessionOutcome SessionModel::SortDescending()
 {
     std::sort(FEntries.begin(), FEntries.end(),
               [](const std::string& a, const std::string& b) { return lstrcmp(b.c_str(), a.c_str()) < 0; });
     FSelected = -1;
+    return {};
 }
 
-bool SessionModel::Add()
+SessionOutcome SessionModel::Add()
 {
     const std::u32string characters = QString::fromStdString(FEntry).toStdU32String();
-    FEntries.push_back(QString::fromStdU32String(characters.substr(0, 255)).toStdString());
+    FEntries.push_back(QString::fromStdU32String(characters.substr(0, TStrings::MaxTextLength)).toStdString());
     FFile = FEntries;
     const bool turns = !FUtf8 && !std::all_of(FFile.begin(), FFile.end(), [](const std::string& entry) {
         return InCodePage(entry).has_value();
     });
     FUtf8 = FUtf8 || turns;
-    return turns;
+    return {.Saved = true, .Box = turns};
 }
 
 std::vector<std::string> SessionModel::FileLines() const
@@ -59,18 +68,19 @@ std::vector<std::string> SessionModel::FileLines() const
     return lines;
 }
 
-bool SessionModel::Delete()
+SessionOutcome SessionModel::Delete()
 {
     if (FSelected < 0)
-        return false;
+        return {.Saved = false, .Box = true};
     FEntries.erase(FEntries.begin() + FSelected);
     FSelected = -1;
     FFile = FEntries;
-    return true;
+    return {.Saved = true, .Box = false};
 }
 
-void SessionModel::Load()
+SessionOutcome SessionModel::Load()
 {
     FEntries = FFile;
     FSelected = -1;
+    return {};
 }

@@ -82,5 +82,11 @@ SessionOutcome SessionModel::Load()
 {
     FEntries = FFile;
     FSelected = -1;
+    // A file in UTF-8 reads as UTF-8 only while it holds a character beyond ASCII; one of ASCII
+    // alone reads, and is saved again, in the code page.
+    FUtf8 = FUtf8 && std::any_of(FFile.begin(), FFile.end(), [](const std::string& entry) {
+                return std::any_of(entry.begin(), entry.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            });
     return {};
 }

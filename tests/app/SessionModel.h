@@ -44,7 +44,8 @@ public:
 private:
     std::vector<std::string> FEntries;
     std::vector<std::string> FFile;
-    // The file is in UTF-8 from the first save of an entry that the code page cannot spell.
+    // The file is in UTF-8 from the first save of an entry that the code page cannot spell,
+    // until a load of it finds nothing beyond ASCII.
     bool FUtf8 = false;
     std::string FEntry;
     int FSelected = -1;

@@ -136,7 +136,10 @@ TEST_F(RandomSession, WindowAndFileFollowTheModelThroughAThousandActions)
         }
     }
     const std::vector<QString> shown = BoxTexts();
-    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const QString& box) { return box.contains("UTF-8"); }), 1);
+    // The session reaches UTF-8, and each turn into it has its box.
+    EXPECT_GE(model.TurnsIntoUtf8(), 1);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const QString& box) { return box.contains("UTF-8"); }),
+              model.TurnsIntoUtf8());
     for (const QString& box : shown)
         EXPECT_TRUE(box == "List index out of bounds." || box.contains("UTF-8")) << box.toStdString();
 }

@@ -55,6 +55,7 @@ SessionOutcome SessionModel::Add()
         return InCodePage(entry).has_value();
     });
     FUtf8 = FUtf8 || turns;
+    FTurnsIntoUtf8 += turns ? 1 : 0;
     return {.Saved = true, .Box = turns};
 }
 

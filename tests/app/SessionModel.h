@@ -38,6 +38,8 @@ public:
     const std::vector<std::string>& Entries() const { return FEntries; }
     const std::string& Entry() const { return FEntry; }
     int Selected() const { return FSelected; }
+    // How often a save turned the file into UTF-8, each time with its box.
+    int TurnsIntoUtf8() const { return FTurnsIntoUtf8; }
     // The lines the list file should hold, in its encoding.
     std::vector<std::string> FileLines() const;
 
@@ -47,6 +49,7 @@ private:
     // The file is in UTF-8 from the first save of an entry that the code page cannot spell,
     // until a load of it finds nothing beyond ASCII.
     bool FUtf8 = false;
+    int FTurnsIntoUtf8 = 0;
     std::string FEntry;
     int FSelected = -1;
 };

@@ -57,14 +57,8 @@ std::string WithAccessKey(const std::string& caption, char key)
 
 TForm1::TForm1(QObject* owner) : TForm(owner)
 {
-    ReadForm("TFORM1");
-    quorvel1 = FindControl<TQuorvel>("quorvel1");
-    Button2 = FindControl<TButton>("Button2");
-    Button1 = FindControl<TButton>("Button1");
-    Edit1 = FindControl<TEdit>("Edit1");
-    Button3 = FindControl<TButton>("Button3");
-    Button4 = FindControl<TButton>("Button4");
-    Button5 = FindControl<TButton>("Button5");
+    ReadForm("TFORM1", Handlers(*this));
+    FindControls(*this);
     // Each button's access key, no two alike; a screen reader calls a button by its caption,
     // without the "&".
     for (const auto& [button, key] : {std::pair{Button1, 'A'}, std::pair{Button2, 'D'}, std::pair{Button3, 's'},
@@ -90,21 +84,6 @@ TForm1::TForm1(QObject* owner) : TForm(owner)
         Application->SetOnFileHint(TFileHintEvent::Bind<&TForm1::ApplicationFileHint>(this));
         Application->SetOnExceptionHint(TExceptionHintEvent::Bind<&TForm1::ApplicationExceptionHint>(this));
     }
-}
-
-TMethod TForm1::FindHandler(const std::string& name)
-{
-    if (name == "Button1Click")
-        return TMethod::Bind<&TForm1::Button1Click>(this);
-    if (name == "Button2Click")
-        return TMethod::Bind<&TForm1::Button2Click>(this);
-    if (name == "Button3Click")
-        return TMethod::Bind<&TForm1::Button3Click>(this);
-    if (name == "Button4Click")
-        return TMethod::Bind<&TForm1::Button4Click>(this);
-    if (name == "Button5Click")
-        return TMethod::Bind<&TForm1::Button5Click>(this);
-    return TForm::FindHandler(name);
 }
 
 void TForm1::Button1Click(TWinControl*)

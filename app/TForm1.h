@@ -1,34 +1,24 @@
 #pragma once
-// The phone list window: the sorting list box quorvel1, an entry field and the five buttons
-// whose click handlers are the program's commands. The window, its controls and their
-// properties come from the stored form description TFORM1 (TForm1.form); the buttons' access
-// keys, which the stored captions do not mark, and the window's question before closing are
-// added here.
+// The phone list window: the sorting list box quorvel1, an entry field and the buttons whose
+// click handlers are the program's commands. The window, its controls and their properties come
+// from the stored form description TFORM1 (TForm1.form), and so do the fields of the controls
+// and the handlers' bindings (TForm1Controls, which the form converter makes from it); the
+// buttons' access keys, which the stored captions do not mark, and the window's question before
+// closing are added here.
 
+#include "app/TForm1Controls.h"
 #include "app/TSavedList.h"
-#include "component/TQuorvel.h"
-#include "platform/controls/TButton.h"
-#include "platform/controls/TEdit.h"
 #include "platform/files/FileFault.h"
-#include "platform/forms/TForm.h"
 
 #include <exception>
 #include <string>
 
-class TForm1 : public TForm {
+// The controls' fields, quorvel1, Edit1 and a ButtonN for each button, are TForm1Controls'.
+class TForm1 : public TForm, public TForm1Controls {
     Q_OBJECT
 
 public:
     explicit TForm1(QObject* owner);
-
-    // The controls, owned by the form.
-    TQuorvel* quorvel1;
-    TButton* Button2;
-    TButton* Button1;
-    TEdit* Edit1;
-    TButton* Button3;
-    TButton* Button4;
-    TButton* Button5;
 
     // Each command, once it has done its work, tells a screen reader what it did
     // (CommandNotice.h); one that ends in an error leaves that to the error box.
@@ -77,9 +67,6 @@ public:
 
     // The list file, as the commands load and save it; it speaks to the user through the window.
     TSavedList SavedList;
-
-protected:
-    TMethod FindHandler(const std::string& name) override;
 };
 
 // The main window, created at start-up; owned by the application object.

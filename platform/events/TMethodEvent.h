@@ -6,7 +6,7 @@
 //     if (OnClick) OnClick(this);
 //
 // TMethod is a handler of any event type, such as a form offers by name for a stored form
-// description to bind (TForm::FindHandler); it becomes the event whose parameters it has.
+// description to bind (TNamedHandler); it becomes the event whose parameters it has.
 
 #include <typeinfo>
 

@@ -81,7 +81,7 @@ std::string StringValue(const TFormValue& value);
 const std::string& IdentValue(const TFormValue& value);
 bool BooleanValue(const TFormValue& value);
 const std::vector<std::string>& SetValue(const TFormValue& value);
-// The form's handler named by an identifier value (TFormReader::FindHandler).
+// The handler named by an identifier value, among the form's (TFormReader::FindHandler).
 TMethod HandlerValue(const TFormValue& value, TFormReader& reader);
 // That handler as an event of type Event; one of other parameters raises EReadError.
 template <class Event>

@@ -153,26 +153,21 @@ bool TForm::CloseQuery()
     return answered && canClose;
 }
 
-void TForm::ReadForm(std::string_view resourceName)
+void TForm::ReadForm(std::string_view resourceName, std::span<const TNamedHandler> handlers)
 {
     const QString name = QString::fromLatin1(resourceName.data(), static_cast<qsizetype>(resourceName.size()));
     QFile resource(QStringLiteral(":/") + name);
     if (!resource.open(QIODevice::ReadOnly))
         throw EReadError(FmtLoadStr(SResNotFound, resourceName));
     const QByteArray stream = resource.readAll();
-    ReadFormStream(
-        {reinterpret_cast<const std::uint8_t*>(stream.constData()), static_cast<std::size_t>(stream.size())});
+    ReadFormStream({reinterpret_cast<const std::uint8_t*>(stream.constData()), static_cast<std::size_t>(stream.size())},
+                   handlers);
 }
 
-void TForm::ReadFormStream(std::span<const std::uint8_t> stream)
+void TForm::ReadFormStream(std::span<const std::uint8_t> stream, std::span<const TNamedHandler> handlers)
 {
-    TFormReader(*this, stream).Read();
+    TFormReader(*this, stream, handlers).Read();
     Loaded();
-}
-
-TMethod TForm::FindHandler(const std::string&)
-{
-    return {};
 }
 
 QWidget* TForm::CreateWindowHandle(const TCreateParams&, QWidget*)

@@ -4,30 +4,22 @@
 // form description.
 //
 // A form of the program is a subclass, with Q_OBJECT (its class name is the class the
-// description names), that reads its description in its constructor, finds its controls by
-// name and names in FindHandler the handlers that its description binds events to:
+// description names), that reads its description in its constructor. The form converter makes
+// from the description (add_form_header in FormResource.cmake) a class of the controls, which the
+// form derives from too, as a Qt form class does from its Ui class: it holds a field for each
+// control, finds them (FindControls) and names the handlers the description binds (Handlers):
 //
-//     class TMainForm : public TForm {
+//     class TMainForm : public TForm, public TMainFormControls {   // "app/TMainFormControls.h"
 //         Q_OBJECT
 //     public:
 //         explicit TMainForm(QObject* owner);
-//         TButton* OkButton;
-//         void OkButtonClick(TWinControl* Sender);
-//     protected:
-//         TMethod FindHandler(const std::string& name) override;
+//         void OkButtonClick(TWinControl* Sender);                 // OnClick = OkButtonClick
 //     };
 //
 //     TMainForm::TMainForm(QObject* owner) : TForm(owner)
 //     {
-//         ReadForm("TMAINFORM");                       // the resource from add_form_resource
-//         OkButton = FindControl<TButton>("OkButton");
-//     }
-//
-//     TMethod TMainForm::FindHandler(const std::string& name)
-//     {
-//         if (name == "OkButtonClick")
-//             return TMethod::Bind<&TMainForm::OkButtonClick>(this);
-//         return TForm::FindHandler(name);
+//         ReadForm("TMAINFORM", Handlers(*this));      // the resource from add_form_resource
+//         FindControls(*this);
 //     }
 //
 // Ownership: the form owns the controls its description creates (Qt object parent) and is
@@ -67,6 +59,12 @@ using TBorderIcons = std::uint8_t;
 enum TPosition {
     poDesigned, // at Left, Top
     poDefault,  // where the window system puts it; the size stays as designed
+};
+
+// A handler that a form's description may bind an event to, by its name.
+struct TNamedHandler {
+    std::string_view Name;
+    TMethod Handler;
 };
 
 // Asked before a form's window closes. CanClose is true when the handler is called; a handler
@@ -129,23 +127,6 @@ public:
     // raised an error (which the error box shows).
     bool CloseQuery();
 
-signals:
-    // The window has been closed, by Close or by the user.
-    void Closed();
-
-protected:
-    // Reads the form's description from the resource of that name (":/" + name), stored there
-    // by add_form_resource: creates every control, sets every property and binds every event.
-    // A damaged stream, an unknown class, property or handler, or a description of another
-    // form class raises EReadError (EClassNotFound for a class) naming it.
-    void ReadForm(std::string_view resourceName);
-    // The same from a form stream in memory.
-    void ReadFormStream(std::span<const std::uint8_t> stream);
-
-    // The form's handler of that name, bound to the form (of whatever event type its parameters
-    // fit), or no handler when the form has none of that name; the base has none.
-    virtual TMethod FindHandler(const std::string& name);
-
     // The control of that name the form owns; raises EComponentError when there is none or
     // it is not a T (T has Q_OBJECT, as every control class does).
     template <class T>
@@ -160,6 +141,20 @@ protected:
                                   ", not a " + T::staticMetaObject.className());
         return result;
     }
+
+signals:
+    // The window has been closed, by Close or by the user.
+    void Closed();
+
+protected:
+    // Reads the form's description from the resource of that name (":/" + name), stored there
+    // by add_form_resource: creates every control, sets every property and binds every event to
+    // the handler of the name it gives, among handlers (each bound to the form, of whatever event
+    // type its parameters fit). A damaged stream, an unknown class, property or handler, or a
+    // description of another form class raises EReadError (EClassNotFound for a class) naming it.
+    void ReadForm(std::string_view resourceName, std::span<const TNamedHandler> handlers = {});
+    // The same from a form stream in memory.
+    void ReadFormStream(std::span<const std::uint8_t> stream, std::span<const TNamedHandler> handlers = {});
 
     QWidget* CreateWindowHandle(const TCreateParams& params, QWidget* parent) override;
 

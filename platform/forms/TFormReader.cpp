@@ -5,7 +5,10 @@
 #include "platform/forms/ClassRegistry.h"
 #include "platform/forms/TForm.h"
 
-TFormReader::TFormReader(TForm& form, std::span<const std::uint8_t> stream) : FForm(form), FStream(stream) {}
+TFormReader::TFormReader(TForm& form, std::span<const std::uint8_t> stream, std::span<const TNamedHandler> handlers)
+    : FForm(form), FStream(stream), FHandlers(handlers)
+{
+}
 
 void TFormReader::Read()
 {
@@ -21,10 +24,10 @@ void TFormReader::Read()
 
 TMethod TFormReader::FindHandler(const std::string& name)
 {
-    const TMethod handler = FForm.FindHandler(name);
-    if (!handler)
-        throw EReadError(FmtLoadStr(SHandlerNotFound, name));
-    return handler;
+    for (const TNamedHandler& each : FHandlers)
+        if (each.Name == name && each.Handler)
+            return each.Handler;
+    throw EReadError(FmtLoadStr(SHandlerNotFound, name));
 }
 
 void TFormReader::ReadProperties(TWinControl& object, const TControlClass& objectClass)

@@ -1,4 +1,4 @@
-// The five commands as a person uses them, each checked on the list the window shows and on
+// The commands as a person uses them, each checked on the list the window shows and on
 // the bytes of the list file; with the two safeguards of the saved list: the program loads it
 // at start-up, and its entry field refuses what the file cannot keep.
 

@@ -19,27 +19,35 @@ std::optional<std::string> InCodePage(const std::string& entry)
 
 } // namespace
 
+const std::vector<SessionCommand> SessionCommands = {
+    {"Button1", &SessionModel::SortAscending, 7}, {"Button2", &SessionModel::SortDescending, 7},
+    {"Button3", &SessionModel::Add, 22},          {"Button4", &SessionModel::Delete, 12},
+    {"Button5", &SessionModel::Load, 4},
+};
+
 SessionModel::SessionModel(std::vector<std::string> file) : FEntries(file), FFile(std::move(file)) {}
 
 // The list box's binary insertion puts each item in front of the items that compare equal to
 // it, so runs of equal items come out reversed. The locale comparison calls only identical
 // texts equal, so a reversed run looks the same as the run: a plain sort by the comparison
 // gives the texts in the list box's order.
-void SessionModel::SortAscending()
+SessionOutcome SessionModel::SortAscending()
 {
     std::sort(FEntries.begin(), FEntries.end(),
               [](const std::string& a, const std::string& b) { return lstrcmp(a.c_str(), b.c_str()) < 0; });
     FSelected = -1;
+    return {};
 }
 
-void SessionModel::SortDescending()
+SessionOutcome SessionModel::SortDescending()
 {
     std::sort(FEntries.begin(), FEntries.end(),
               [](const std::string& a, const std::string& b) { return lstrcmp(b.c_str(), a.c_str()) < 0; });
     FSelected = -1;
+    return {};
 }
 
-bool SessionModel::Add()
+SessionOutcome SessionModel::Add()
 {
     const std::u32string characters = QString::fromStdString(FEntry).toStdU32String();
     FEntries.push_back(QString::fromStdU32String(characters.substr(0, TStrings::MaxTextLength)).toStdString());
@@ -48,7 +56,8 @@ bool SessionModel::Add()
         return InCodePage(entry).has_value();
     });
     FUtf8 = FUtf8 || turns;
-    return turns;
+    FTurnsIntoUtf8 += turns ? 1 : 0;
+    return {.Saved = true, .Box = turns};
 }
 
 std::vector<std::string> SessionModel::FileLines() const
@@ -61,18 +70,25 @@ std::vector<std::string> SessionModel::FileLines() const
     return lines;
 }
 
-bool SessionModel::Delete()
+SessionOutcome SessionModel::Delete()
 {
     if (FSelected < 0)
-        return false;
+        return {.Saved = false, .Box = true};
     FEntries.erase(FEntries.begin() + FSelected);
     FSelected = -1;
     FFile = FEntries;
-    return true;
+    return {.Saved = true, .Box = false};
 }
 
-void SessionModel::Load()
+SessionOutcome SessionModel::Load()
 {
     FEntries = FFile;
     FSelected = -1;
+    // A file in UTF-8 reads as UTF-8 only while it holds a character beyond ASCII; one of ASCII
+    // alone reads, and is saved again, in the code page.
+    FUtf8 = FUtf8 && std::any_of(FFile.begin(), FFile.end(), [](const std::string& entry) {
+                return std::any_of(entry.begin(), entry.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+            });
+    return {};
 }

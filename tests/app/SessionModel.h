@@ -1,11 +1,17 @@
 #pragma once
 // A reference model of a phone list session, kept in plain vectors: the entries the window
 // shows, the lines the list file holds and its encoding, the selected entry and the entry
-// field's text. The
-// randomized session test plays the same actions on the real window and on this model.
+// field's text. The randomized session test plays the same actions on the real window and on
+// this model; it clicks each command of SessionCommands.
 
 #include <string>
 #include <vector>
+
+// What a click on a command's button did, as the window shows it.
+struct SessionOutcome {
+    bool Saved = false; // the list file was written
+    bool Box = false;   // a message box says something
+};
 
 class SessionModel {
 public:
@@ -18,26 +24,43 @@ public:
     void TypeAppending(const std::string& kept) { FEntry += kept; }
 
     void Select(int index) { FSelected = index; }
-    void SortAscending();
-    void SortDescending();
-    // True when the save turned the file from the code page into UTF-8, which keeps the file
-    // as it was and says so in a box.
-    bool Add();
-    // False when nothing is selected: the command fails and changes nothing.
-    bool Delete();
-    void Load();
+
+    // The commands.
+    SessionOutcome SortAscending();
+    SessionOutcome SortDescending();
+    // A box when the save turned the file from the code page into UTF-8, which keeps the file
+    // as it was and says so.
+    SessionOutcome Add();
+    // With nothing selected the command fails in a box and changes nothing.
+    SessionOutcome Delete();
+    SessionOutcome Load();
 
     const std::vector<std::string>& Entries() const { return FEntries; }
     const std::string& Entry() const { return FEntry; }
     int Selected() const { return FSelected; }
+    // How often a save turned the file into UTF-8, each time with its box.
+    int TurnsIntoUtf8() const { return FTurnsIntoUtf8; }
     // The lines the list file should hold, in its encoding.
     std::vector<std::string> FileLines() const;
 
 private:
     std::vector<std::string> FEntries;
     std::vector<std::string> FFile;
-    // The file is in UTF-8 from the first save of an entry that the code page cannot spell.
+    // The file is in UTF-8 from the first save of an entry that the code page cannot spell,
+    // until a load of it finds nothing beyond ASCII.
     bool FUtf8 = false;
+    int FTurnsIntoUtf8 = 0;
     std::string FEntry;
     int FSelected = -1;
 };
+
+// A command of the window: the button that runs it, by its name in the form, what it does to the
+// model, and how often the random session clicks it, against the other actions' weights.
+struct SessionCommand {
+    const char* Button;
+    SessionOutcome (SessionModel::*Play)();
+    int Weight;
+};
+
+// Every command of the window.
+extern const std::vector<SessionCommand> SessionCommands;

@@ -220,6 +220,7 @@ TEST_F(WindowLayout, EveryButtonHasAnAccessKeyOfItsOwn)
 {
     Start();
     std::map<QKeySequence, std::string> keys;
+    std::size_t buttons = 0;
     for (const StoredControl& control : StoredControls(*FForm)) {
         SCOPED_TRACE(control.Name);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control.Control->Handle());
@@ -229,6 +230,7 @@ TEST_F(WindowLayout, EveryButtonHasAnAccessKeyOfItsOwn)
             EXPECT_TRUE(QKeySequence::mnemonic(accessible->text(QAccessible::Name)).isEmpty());
             continue;
         }
+        ++buttons;
         const QKeySequence key = QKeySequence::mnemonic(button->text());
         ASSERT_EQ(key.count(), 1);
         EXPECT_EQ(key[0].keyboardModifiers(), Qt::AltModifier);
@@ -239,7 +241,7 @@ TEST_F(WindowLayout, EveryButtonHasAnAccessKeyOfItsOwn)
         EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
                   QStringList{key.toString(QKeySequence::NativeText)});
     }
-    EXPECT_EQ(keys.size(), 5u);
+    EXPECT_EQ(keys.size(), buttons);
 
     // Alt+S from the entry field adds the entry, as "add a string" does.
     TypeIntoEntry("Anna 1234");

@@ -26,7 +26,11 @@ struct TCompareForm : TForm {
     explicit TCompareForm(std::string_view description) : TForm(nullptr)
     {
         RegisterQuorvel();
-        ReadFormStream(ConvertFormText(description));
+        const TNamedHandler handlers[] = {
+            {"CompareLengths", TMethod::Bind<&TCompareForm::CompareLengths>(this)},
+            {"ButtonClick", TMethod::Bind<&TCompareForm::ButtonClick>(this)},
+        };
+        ReadFormStream(ConvertFormText(description), handlers);
     }
     using TForm::FindControl;
 
@@ -36,16 +40,6 @@ struct TCompareForm : TForm {
         leg = static_cast<int>(S1.size()) - static_cast<int>(S2.size());
     }
     void ButtonClick(TWinControl*) {}
-
-protected:
-    TMethod FindHandler(const std::string& name) override
-    {
-        if (name == "CompareLengths")
-            return TMethod::Bind<&TCompareForm::CompareLengths>(this);
-        if (name == "ButtonClick")
-            return TMethod::Bind<&TCompareForm::ButtonClick>(this);
-        return TForm::FindHandler(name);
-    }
 };
 
 } // namespace

@@ -111,6 +111,10 @@ TEST(ConvertFormText, NamesTheLineOfWhatIsNotWellFormed)
         {"Form1: TForm1 { Icons = [a b] }", "1: \",\" expected between set members"},
         {"Form1: TForm1 { Font. = 1 }", "1: property name expected after \".\""},
         {"Form1: TForm1 {}\nForm2: TForm2 {}", "2: text after the form's closing \"}\""},
+        {"class TGauge TListBox in \"g.h\"", "1: \":\" expected after class TGauge"},
+        {"class TGauge: TListBox \"g.h\"", "1: \"in\" expected"},
+        {"class TGauge: TListBox from \"g.h\"", "1: \"in\" expected after class TGauge: TListBox"},
+        {"class TGauge: TListBox in g.h", "1: header expected after \"in\""},
     };
     for (const auto& [text, message] : cases)
         EXPECT_THROW_MSG(ConvertFormText(text), EFormTextError, message);

@@ -1,6 +1,5 @@
 #include "tools/formconv/FormText.h"
 
-#include "platform/forms/FormStream.h"
 #include "platform/text/CodePage.h"
 #include "tools/formconv/DecimalExtended.h"
 
@@ -9,15 +8,9 @@
 #include <cctype>
 #include <charconv>
 #include <string>
+#include <variant>
 
 namespace {
-
-struct TextObject {
-    std::string Name;
-    std::string ClassName;
-    std::vector<std::pair<std::string, TFormValue>> Properties;
-    std::vector<TextObject> Children;
-};
 
 bool IsNameStart(char c)
 {
@@ -34,14 +27,22 @@ class Parser {
 public:
     explicit Parser(std::string_view text) : FText(text) {}
 
-    TextObject ParseFile()
+    TFormText ParseFile()
     {
-        SkipSpace();
-        TextObject root = ParseObject(ParseName("the form's name"));
+        TFormText form;
+        for (;;) {
+            std::string name = ParseName("the form's name");
+            SkipSpace();
+            if (name != "class" || Peek() == ':') {
+                form.Form = ParseObject(std::move(name));
+                break;
+            }
+            form.Classes.push_back(ParseClassDeclaration());
+        }
         SkipSpace();
         if (FAt != FText.size())
             Fail("text after the form's closing \"}\"");
-        return root;
+        return form;
     }
 
 private:
@@ -102,9 +103,25 @@ private:
         return first;
     }
 
-    TextObject ParseObject(std::string name)
+    // After "class": Name: Base in "header".
+    TFormClassDeclaration ParseClassDeclaration()
     {
-        TextObject object;
+        TFormClassDeclaration declaration;
+        declaration.Name = ParseName("class name");
+        Expect(':', ("after class " + declaration.Name).c_str());
+        declaration.Base = ParseName("base class name");
+        if (ParseName("\"in\"") != "in")
+            Fail("\"in\" expected after class " + declaration.Name + ": " + declaration.Base);
+        SkipSpace();
+        if (Peek() != '"')
+            Fail("header expected after \"in\"");
+        declaration.Header = std::get<std::string>(ParseString());
+        return declaration;
+    }
+
+    TFormTextObject ParseObject(std::string name)
+    {
+        TFormTextObject object;
         object.Name = std::move(name);
         Expect(':', ("after " + object.Name).c_str());
         object.ClassName = ParseName("class name");
@@ -240,23 +257,27 @@ private:
     int FLine = 1;
 };
 
-void WriteObject(TFormStreamWriter& writer, const TextObject& object)
+void WriteObject(TFormStreamWriter& writer, const TFormTextObject& object)
 {
     writer.BeginObject(object.ClassName, object.Name);
     for (const auto& [name, value] : object.Properties)
         writer.WriteProperty(name, value);
     writer.EndProperties();
-    for (const TextObject& child : object.Children)
+    for (const TFormTextObject& child : object.Children)
         WriteObject(writer, child);
     writer.EndObject();
 }
 
 } // namespace
 
+TFormText ParseFormText(std::string_view text)
+{
+    return Parser(text).ParseFile();
+}
+
 std::vector<std::uint8_t> ConvertFormText(std::string_view text)
 {
-    const TextObject root = Parser(text).ParseFile();
     TFormStreamWriter writer;
-    WriteObject(writer, root);
+    WriteObject(writer, ParseFormText(text).Form);
     return writer.Bytes();
 }

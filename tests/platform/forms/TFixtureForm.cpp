@@ -44,7 +44,8 @@ Form1: TFixtureForm {
 TFixtureForm::TFixtureForm(QObject* owner, std::string_view description) : TForm(owner)
 {
     const auto stream = ConvertFormText(description);
-    ReadFormStream(stream);
+    const TNamedHandler handlers[] = {{"Button1Click", TMethod::Bind<&TFixtureForm::Button1Click>(this)}};
+    ReadFormStream(stream, handlers);
     ListBox1 = FindControl<TListBox>("ListBox1");
     Button1 = FindControl<TButton>("Button1");
     Edit1 = FindControl<TEdit>("Edit1");
@@ -55,11 +56,4 @@ void TFixtureForm::Button1Click(TWinControl* Sender)
     ++Button1Clicks;
     LastSender = Sender;
     OnButton1Click();
-}
-
-TMethod TFixtureForm::FindHandler(const std::string& name)
-{
-    if (name == "Button1Click")
-        return TMethod::Bind<&TFixtureForm::Button1Click>(this);
-    return TForm::FindHandler(name);
 }

@@ -29,9 +29,4 @@ public:
     int Button1Clicks = 0;
     TWinControl* LastSender = nullptr;
     void Button1Click(TWinControl* Sender);
-
-    using TForm::FindControl;
-
-protected:
-    TMethod FindHandler(const std::string& name) override;
 };

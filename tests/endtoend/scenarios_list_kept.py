@@ -43,11 +43,6 @@ def prepared(session):
     return drive
 
 
-def add(session, entry):
-    session.type_entry(entry)
-    session.click("Button3")
-
-
 def unreadable(session, _):
     drive = prepared(session)
 
@@ -60,7 +55,7 @@ def unreadable(session, _):
         raise Failure("the failed load changed the file")
 
     session.step = "add after the failed load"
-    add(session, "Anna 1")
+    session.add("Anna 1")
     session.answer_box("phonelist", "Return")  # the box saying where the list that could not be read is kept
     session.expect_list("Anna 1")
     session.expect_file(drive.backup, unreadable_list, "the backup")
@@ -99,7 +94,7 @@ def unreadable(session, _):
         print("skipped: a second copy through a bind mount (cannot mount here; this needs root)")
 
     session.step = "the first copy saves on"
-    add(session, "Bernd 2")
+    session.add("Bernd 2")
     session.expect_list("Anna 1", "Bernd 2")
 
     session.step = "a start after the first copy was killed"
@@ -121,7 +116,7 @@ def size_limit(session, _):
     session.start("bash", "-c", 'ulimit -f 4 && exec "$0"', session.phonelist)
 
     session.step = "an add that grows the list over the file size limit"
-    add(session, "one entry more than the limit lets the file hold")
+    session.add("one entry more than the limit lets the file hold")
     session.answer_box("phonelist", "Return")  # Stream write error.
     session.alive()
     session.expect_unchanged_list(*entries)
@@ -155,7 +150,7 @@ def outside_changes(session, _):
     with open(drive.list, "ab") as file:
         file.write(b"gamma\r\n")
     appended = drive.list.read_bytes()
-    add(session, "delta")
+    session.add("delta")
     session.answer_box("phonelist", "Return")  # ... was changed outside the phone list; that version is kept ...
     session.expect_list("alpha", "beta", "delta")
     session.expect_file(drive.backup, appended, "the backup")
@@ -165,7 +160,7 @@ def outside_changes(session, _):
     replacement = drive.folder / f"{drive.list.name}.new"
     replacement.write_bytes(rewritten)
     replacement.rename(drive.list)
-    add(session, "epsilon")
+    session.add("epsilon")
     session.answer_box("phonelist", "Return")
     session.expect_list("alpha", "beta", "delta", "epsilon")
     session.expect_file(drive.backup, rewritten, "the backup")
@@ -173,7 +168,7 @@ def outside_changes(session, _):
 
     session.step = "a list file deleted between load and add"
     drive.list.unlink()
-    add(session, "zeta")
+    session.add("zeta")
     session.expect_list("alpha", "beta", "delta", "epsilon", "zeta")
     session.expect_no_box("phonelist")
     session.expect_file(drive.backup, rewritten, "the backup")
@@ -187,7 +182,7 @@ def outside_changes(session, _):
         session.step = f"a load that leaves something out: {name}"
         drive.list.write_bytes(contents)
         session.click("Button5")
-        add(session, "added")
+        session.add("added")
         session.answer_box("phonelist", "Return")  # ... held more than the list could show; ...
         session.expect_list(*shown, "added")
         session.expect_file(drive.backup, contents, "the backup")
@@ -199,7 +194,7 @@ def outside_changes(session, _):
     session.step = "a load with a final Ctrl-Z"
     drive.list.write_bytes(b"alpha\r\n\x1a")
     session.click("Button5")
-    add(session, "beta")
+    session.add("beta")
     session.expect_list("alpha", "beta")
     session.expect_no_box("phonelist")
     session.expect_file(drive.backup, PARTIAL_LOADS[-1][1], "the backup")
@@ -287,7 +282,7 @@ def owner(session, _):
     os.chown(drive.list, 65534, 4322)
     drive.list.chmod(0o660)
     session.start()
-    add(session, "beta")
+    session.add("beta")
     session.expect_list("alpha", "beta")
     expect_owner(drive.list, "65534:4322:660")
     expect_owner(drive.lock_file, "65534:4322:660")
@@ -298,7 +293,7 @@ def owner(session, _):
     (session.work / "c").chmod(0o755)
     drive.folder.chmod(0o777)
     session.start("setpriv", "--reuid=4323", "--regid=4323", "--groups=4322", session.phonelist)
-    add(session, "gamma")
+    session.add("gamma")
     session.expect_list("alpha", "beta", "gamma")
     expect_owner(drive.list, "4323:4322:660")
     if "not locked" in session.app.output():

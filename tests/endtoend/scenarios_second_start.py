@@ -116,8 +116,7 @@ def second_start(session, _):
     session.step = "a client that sends its line and closes at once"
     if run(sys.executable, str(CLIENTS), "send-and-close", str(socket)).returncode != 0:
         raise Failure("the client could not send")
-    session.type_entry("Anna 1")
-    session.click("Button3")
+    session.add("Anna 1")
     session.expect_list("Anna 1")
 
     session.step = "a second start that gives up while the first is stopped"
@@ -126,8 +125,7 @@ def second_start(session, _):
     session.answer_box("phonelist", "Return")  # the sentence, as nobody answered within the second
     session.expect_other_ended(3)
     os.kill(app.pid, signal.SIGCONT)
-    session.type_entry("Bert 2")
-    session.click("Button3")
+    session.add("Bert 2")
     session.expect_list("Anna 1", "Bert 2")
 
     # The box opens while the connections come, more of them than the first may have descriptors.
@@ -137,8 +135,7 @@ def second_start(session, _):
     session.click("Button4")  # with nothing selected
     flood.holding(1100)
     session.answer_box("phonelist", "Return")  # List index out of bounds.
-    session.type_entry("Cleo 3")
-    session.click("Button3")
+    session.add("Cleo 3")
     session.expect_list("Anna 1", "Bert 2", "Cleo 3")
     flood.release()
 
@@ -150,8 +147,7 @@ def second_start(session, _):
     expect_in_front(session)
 
     session.step = "the first saves on"
-    session.type_entry("Dora 4")
-    session.click("Button3")
+    session.add("Dora 4")
     session.expect_list("Anna 1", "Bert 2", "Cleo 3", "Dora 4")
     session.close(0)
 

@@ -39,13 +39,11 @@ def end_to_end(session, _):
         raise Failure(f"the window's size hints are: {size_hints}")
 
     session.step = "add after start-up"
-    session.type_entry("Bob 222")
-    session.click("Button3")
+    session.add("Bob 222")
     session.expect_list("Zed 1", "Bob 222")
 
     session.step = "add a second entry"
-    session.type_entry("alice 111")
-    session.click("Button3")
+    session.add("alice 111")
     session.expect_list("Zed 1", "Bob 222", "alice 111")
 
     session.step = "sort ascending"
@@ -60,8 +58,7 @@ def end_to_end(session, _):
     session.step = "sort descending, then add"
     session.click("Button2")
     session.expect_unchanged_list("Bob 222", "Zed 1")
-    session.type_entry("Carl 3")
-    session.click("Button3")
+    session.add("Carl 3")
     session.expect_list("Zed 1", "Bob 222", "Carl 3")
 
     session.step = "load a list that was replaced on disk"

@@ -126,9 +126,10 @@ class Program:
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end") from None
 
-    def kill(self, sig=signal.SIGKILL):
+    def kill(self):
+        """Ends it with SIGKILL, which also ends a stopped one."""
         if self.alive():
-            self.process.send_signal(sig)
+            self.process.kill()
         self.process.wait()
 
 
@@ -150,7 +151,7 @@ class Session:
     def __exit__(self, *_):
         for program in (self.app, self.other):
             if program is not None:
-                program.kill(signal.SIGTERM)
+                program.kill()
         for pid in self.strays:
             try:
                 os.kill(pid, signal.SIGTERM)
@@ -169,8 +170,9 @@ class Session:
     def failed(self, message):
         """The report of a failure: the step, what went wrong and what the program said."""
         report = f'FAIL at "{self.step}": {message}'
-        if self.app is not None and self.app.output():
-            report += "\n--- program output:\n" + self.app.output()
+        log = self.work / "app.log"
+        if log.exists() and log.stat().st_size:
+            report += "\n--- program output:\n" + log.read_text(errors="replace")
         return report
 
     def helper(self, *argv, **options):
@@ -280,6 +282,11 @@ class Session:
         run("xdotool", "key", "ctrl+a")
         run("xdotool", "type", "--delay", "15", text)
 
+    def add(self, entry):
+        """Types the entry and clicks "add a string"."""
+        self.type_entry(entry)
+        self.click("Button3")
+
     def key(self, *keys):
         run("xdotool", "key", *keys)
 
@@ -324,11 +331,3 @@ class Session:
         time.sleep(SETTLE)
         self.alive()
         self.expect_list(*lines)
-
-    def expect_same(self, path, expected, what):
-        try:
-            same = Path(path).read_bytes() == Path(expected).read_bytes()
-        except FileNotFoundError:
-            same = False
-        if not same:
-            raise Failure(what)

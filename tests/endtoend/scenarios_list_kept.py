@@ -181,7 +181,7 @@ def outside_changes(session, _):
     for name, contents, shown in PARTIAL_LOADS:
         session.step = f"a load that leaves something out: {name}"
         drive.list.write_bytes(contents)
-        session.click("Button5")
+        session.click_and_see("Button5")
         session.add("added")
         session.answer_box("phonelist", "Return")  # ... held more than the list could show; ...
         session.expect_list(*shown, "added")
@@ -193,7 +193,7 @@ def outside_changes(session, _):
 
     session.step = "a load with a final Ctrl-Z"
     drive.list.write_bytes(b"alpha\r\n\x1a")
-    session.click("Button5")
+    session.click_and_see("Button5")
     session.add("beta")
     session.expect_list("alpha", "beta")
     session.expect_no_box("phonelist")

@@ -47,7 +47,7 @@ def end_to_end(session, _):
     session.expect_list("Zed 1", "Bob 222", "alice 111")
 
     session.step = "sort ascending"
-    session.click("Button1")
+    session.click_and_see("Button1")
     session.expect_unchanged_list("Zed 1", "Bob 222", "alice 111")
 
     session.step = "delete the first entry"
@@ -56,16 +56,16 @@ def end_to_end(session, _):
     session.expect_list("Bob 222", "Zed 1")
 
     session.step = "sort descending, then add"
-    session.click("Button2")
+    session.click_and_see("Button2")
     session.expect_unchanged_list("Bob 222", "Zed 1")
     session.add("Carl 3")
     session.expect_list("Zed 1", "Bob 222", "Carl 3")
 
     session.step = "load a list that was replaced on disk"
     drive.list.write_bytes(b"Xavier 9\r\n")
-    session.click("Button5")
+    session.click_and_see("Button5")
     session.expect_unchanged_list("Xavier 9")
-    session.click("Button3")  # the entry field still holds "Carl 3"
+    session.click_and_see("Button3")  # the entry field still holds "Carl 3"
     session.expect_list("Xavier 9", "Carl 3")
 
     session.step = "delete with nothing selected"

@@ -5,8 +5,9 @@ program and waits for its window, clicks its controls by their names in the form
 its boxes and checks its list file; everything it started ends, and the folder goes, when the
 session ends. A check that fails raises Failure, which names the step under way.
 
-Every wait is on something the program does (a window that appears or goes, a file that changes,
-a process that ends), up to a time limit; only a check that nothing happens waits a fixed while.
+Every wait is on something the program does (a window that appears or goes, the list redrawn on
+the screen, a file that changes, a process that ends), up to a time limit. A check that nothing
+happened comes right after such an event, which shows that the program has handled the step.
 """
 
 import os
@@ -24,7 +25,6 @@ LIST_NAME = LIST_DOS_PATH.rsplit("\\", 1)[1]
 LIST_STEM = LIST_NAME.rsplit(".", 1)[0]
 # What interrupted saves of the list and of its backups leave under names of their own.
 SAVE_LEFTOVERS = re.compile(rf"^\.{re.escape(LIST_STEM)}\..*\.~save-")
-SETTLE = 0.5  # seconds a check that nothing happens gives the program
 LIST_FRAME = 2  # the list's sunken frame, inside its bounds
 
 
@@ -282,10 +282,27 @@ class Session:
         run("xdotool", "key", "ctrl+a")
         run("xdotool", "type", "--delay", "15", text)
 
+    def look(self):
+        """The list as it shows on the screen, its pixels as bytes."""
+        bounds = controls()["quorvel1"]
+        area = f"{bounds['Width']}x{bounds['Height']}+{bounds['Left']}+{bounds['Top']}"
+        return subprocess.run(
+            ["import", "-window", self.app.window, "-crop", area, "-depth", "8", "rgb:-"],
+            check=True, capture_output=True,
+        ).stdout
+
+    def click_and_see(self, name):
+        """Clicks the control and waits until the list shows something else. The program draws
+        it only once the click's handler has returned, or once a box the handler opens is up (its
+        window is made before the list is drawn again), so then the click has been handled."""
+        before = self.look()
+        self.click(name)
+        wait_until(f"the list did not change on the screen after a click on {name}", lambda: self.look() != before)
+
     def add(self, entry):
-        """Types the entry and clicks "add a string"."""
+        """Types the entry and clicks "add a string", which shows a row more in the list."""
         self.type_entry(entry)
-        self.click("Button3")
+        self.click_and_see("Button3")
 
     def key(self, *keys):
         run("xdotool", "key", *keys)
@@ -299,7 +316,7 @@ class Session:
         wait_until(f'the box "{caption}" did not close on {key}', lambda: not self.box_up(caption))
 
     def expect_no_box(self, caption):
-        time.sleep(SETTLE)
+        """Right after an event that shows the step was handled: no box of that caption is up."""
         if self.box_up(caption):
             raise Failure(f'a box "{caption}" is up')
 
@@ -326,8 +343,9 @@ class Session:
         self.expect_file(self.drive.list, crlf(lines))
 
     def expect_unchanged_list(self, *lines):
-        """After a step that must not write: the file is as it was once the program has had time
-        to handle the click. (The steps after it show that the click did take effect.)"""
-        time.sleep(SETTLE)
+        """Right after an event that shows a step that must not write was handled (the list
+        redrawn, a box gone, another copy ended): the program runs and the file is as it was."""
         self.alive()
-        self.expect_list(*lines)
+        contents = self.drive.list.read_bytes() if self.drive.list.exists() else None
+        if contents != crlf(lines):
+            raise Failure(f"the list file holds {contents!r}, expected {crlf(lines)!r}")

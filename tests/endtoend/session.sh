@@ -94,26 +94,33 @@ answer_box() {
 
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"; }
 
-# Waits until the list file holds exactly the given lines, each ended by CR LF. The program
-# replaces the file in one step, so every look sees either the old or the new contents.
-expect_list() {
-  local expected=$work/expected
-  : >"$expected"
+# $work/expected: the given lines, each ended by CR LF; listed_wrong: the failure for $list.
+write_expected() {
+  : >"$work/expected"
   local line
-  for line in "$@"; do printf '%s\r\n' "$line" >>"$expected"; done
-  for _ in $(seq 50); do
-    cmp -s "$expected" "$list" && return 0
-    sleep 0.1
-  done
-  fail "the list file holds $(od -An -c "$list" | tr -s ' '), expected $(od -An -c "$expected" | tr -s ' ')"
+  for line in "$@"; do printf '%s\r\n' "$line" >>"$work/expected"; done
+}
+listed_wrong() {
+  fail "the list file holds $(od -An -c "$list" | tr -s ' '), expected $(od -An -c "$work/expected" | tr -s ' ')"
 }
 
-# After a step that must not write: give the program time to handle the click, then the file
-# must be as it was. (The steps after it show that the click did take effect.)
+# Waits until the list file holds exactly the given lines. The program replaces the file in one
+# step, so every look sees either the old or the new contents.
+expect_list() {
+  write_expected "$@"
+  for _ in $(seq 50); do
+    cmp -s "$work/expected" "$list" && return 0
+    sleep 0.1
+  done
+  listed_wrong
+}
+
+# Right after an event that shows a step that must not write was handled (its box gone, say):
+# the program runs and the file is as it was.
 expect_unchanged_list() {
-  sleep 0.5
   alive
-  expect_list "$@"
+  write_expected "$@"
+  cmp -s "$work/expected" "$list" || listed_wrong
 }
 
 request_close() {

@@ -33,8 +33,8 @@ class Failure(Exception):
 
 
 def controls():
-    """Each control of the form by its name: (left, top, width, height, item height), relative to
-    the window's client area."""
+    """Each control of the form by its name: its Left, Top, Width and Height (and a list's
+    ItemHeight) as the form gives them, relative to the window's client area."""
     found = {}
     name = None
     for line in FORM.read_text(encoding="utf-8").splitlines():
@@ -82,8 +82,9 @@ def crlf(lines):
 
 
 class Drive:
-    """The list's files on a drive C: the folder is the program's own answer (--list-folder,
-    which needs no display), made as an installer makes it."""
+    """The list's files on a drive C:, which it makes the program's (PHONELIST_DRIVE_C in this
+    process's environment). The folder is the program's own answer (--list-folder, which needs no
+    display), made as an installer makes it."""
 
     def __init__(self, phonelist, drive):
         os.environ["PHONELIST_DRIVE_C"] = str(drive)

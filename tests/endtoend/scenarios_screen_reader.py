@@ -226,10 +226,12 @@ def orca(session, _):
     reader.expect_said("Sorted ascending.", 2)
     session.step = "the first Down in the list"
     # An access key leaves the focus where it was: from "add a string" back through the entry
-    # field and the two sort buttons to the list, which Orca names as it did at the start, with
-    # no row selected.
+    # field and the sort buttons to the list, which Orca names as it does when the window comes
+    # up with the list focused, with no row selected. (It may not have said it then: on a busy
+    # machine the click into the field can take the focus before Orca speaks the list's.)
+    listed = reader.said("'phone list.'")
     session.key("shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
-    reader.expect_said("'phone list.'", 2)
+    reader.expect_said("'phone list.'", listed + 1)
     # Once Orca has said what it says of the list, the next row it speaks is the one Down
     # selects.
     time.sleep(1)

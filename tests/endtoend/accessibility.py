@@ -329,8 +329,8 @@ class PhoneList:
         their captions as their names."""
         captions = ("Sort Ascending", "Sort Descending", "add a string", "delete selected", "load list")
         bindings = {caption: self.controls[caption].queryAction().getKeyBinding(0) for caption in captions}
-        if any(not binding.startswith("Alt+") for binding in bindings.values()) or len(set(bindings.values())) != 5:
-            fail(f"the buttons' key bindings are {bindings}, expected five Alt+letter keys, no two alike")
+        if any(not binding.startswith("Alt+") for binding in bindings.values()) or len(set(bindings.values())) != len(captions):
+            fail(f"the buttons' key bindings are {bindings}, expected an Alt+letter key each, no two alike")
 
     def click_field(self, button):
         extents = self.field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

@@ -1,6 +1,8 @@
-# Shared by the tests that use the built program on a real X server (Xvfb), as a person would,
-# through X input events. Source it from a bash script running with "set -euo pipefail"; it
-# makes a work folder and a display of its own and removes both when the script ends.
+# Shared by the shell scripts that use the built program on a real X server (Xvfb), as a person
+# would, through X input events: the installation tests and scripts/kill-during-saves (the
+# end-to-end scenarios are driver.py's). Source it from a bash script running with
+# "set -euo pipefail"; it makes a work folder and a display of its own and removes both when the
+# script ends.
 #
 #   work           a fresh folder, removed at the end
 #   step           the step under way, named in a failure
@@ -11,27 +13,21 @@
 #   start_program PROGRAM [ARG...]
 #                  starts the program (output to $work/app.log), waits for its window "phone
 #                  list" and sets app_pid and window
-#   click X Y, type_entry TEXT, click_* (the window's controls)
-#   window_property NAME   the value of $window's X property NAME as xprop prints it
+#   click_control NAME   clicks the control of that name in the form (app/TForm1.form)
+#   type_entry TEXT, click_add, click_delete
 #   answer_box CAPTION KEY   waits for the message box of that caption, presses the key in it
 #                  and waits until the box has gone
-#   expect_no_box CAPTION   after a step that must not show one: no box of that caption is up
 #   expect_list LINE..., expect_unchanged_list LINE...   on the list file $list
 #   close_program EXPECTED-EXIT-CODE   closes $window through its close message
 #   request_close  sends $window its close message (which the program may answer with a box)
 #   expect_ended EXPECTED-EXIT-CODE   waits until the program has ended with that code
-#   start_other PROGRAM [ARG...]   starts another copy of the program, whose window is not
-#                  waited for (output to $work/other.log), and sets other_pid
-#   expect_other_ended EXPECTED-EXIT-CODE   the same for that copy
 
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
-other_pid=
 helper_pids=()
 cleanup() {
   if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
-  if [[ -n $other_pid ]]; then kill "$other_pid" 2>/dev/null || true; fi
   if ((${#helper_pids[@]})); then kill "${helper_pids[@]}" 2>/dev/null || true; fi
   if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   wait 2>/dev/null || true
@@ -69,22 +65,19 @@ start_program() {
     fail "the window \"phone list\" did not appear"
 }
 
-# Points inside the controls, relative to the window's client area.
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-click_first_item() { click 40 17; }
-click_sort_ascending() { click 368 20; }
-click_sort_descending() { click 368 60; }
-click_add() { click 372 108; }
-click_delete() { click 500 20; }
-click_load() { click 500 60; }
+# Clicks a control by its name in the form (driver.py centre says where it is).
+click_control() {
+  local point
+  point=$(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/driver.py" centre "$1") || fail "no control $1"
+  # shellcheck disable=SC2086 # the point is "X Y"
+  xdotool mousemove --window "$window" $point click 1
+}
+click_add() { click_control Button3; }
+click_delete() { click_control Button4; }
 type_entry() {
-  click 420 139
+  click_control Edit1
   xdotool key ctrl+a
   xdotool type --delay 15 "$1"
-}
-
-window_property() {
-  xprop -id "$window" "$1" | sed -e "1s/^$1([A-Z_]*)\( = \|:\)//"
 }
 
 answer_box() {
@@ -99,33 +92,35 @@ answer_box() {
   fail "the box \"$1\" did not close on $2"
 }
 
-expect_no_box() {
-  sleep 0.5
-  if xdotool search --onlyvisible --name "^$1\$" >/dev/null; then fail "a box \"$1\" is up"; fi
-}
-
 alive() { kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"; }
 
-# Waits until the list file holds exactly the given lines, each ended by CR LF. The program
-# replaces the file in one step, so every look sees either the old or the new contents.
-expect_list() {
-  local expected=$work/expected
-  : >"$expected"
+# $work/expected: the given lines, each ended by CR LF; listed_wrong: the failure for $list.
+write_expected() {
+  : >"$work/expected"
   local line
-  for line in "$@"; do printf '%s\r\n' "$line" >>"$expected"; done
-  for _ in $(seq 50); do
-    cmp -s "$expected" "$list" && return 0
-    sleep 0.1
-  done
-  fail "the list file holds $(od -An -c "$list" | tr -s ' '), expected $(od -An -c "$expected" | tr -s ' ')"
+  for line in "$@"; do printf '%s\r\n' "$line" >>"$work/expected"; done
+}
+listed_wrong() {
+  fail "the list file holds $(od -An -c "$list" | tr -s ' '), expected $(od -An -c "$work/expected" | tr -s ' ')"
 }
 
-# After a step that must not write: give the program time to handle the click, then the file
-# must be as it was. (The steps after it show that the click did take effect.)
+# Waits until the list file holds exactly the given lines. The program replaces the file in one
+# step, so every look sees either the old or the new contents.
+expect_list() {
+  write_expected "$@"
+  for _ in $(seq 50); do
+    cmp -s "$work/expected" "$list" && return 0
+    sleep 0.1
+  done
+  listed_wrong
+}
+
+# Right after an event that shows a step that must not write was handled (its box gone, say):
+# the program runs and the file is as it was.
 expect_unchanged_list() {
-  sleep 0.5
   alive
-  expect_list "$@"
+  write_expected "$@"
+  cmp -s "$work/expected" "$list" || listed_wrong
 }
 
 request_close() {
@@ -152,15 +147,4 @@ expect_ended() {
 close_program() {
   request_close
   expect_ended "$1"
-}
-
-start_other() {
-  QT_QPA_PLATFORM=xcb "$@" >"$work/other.log" 2>&1 &
-  other_pid=$!
-}
-
-expect_other_ended() {
-  wait_for_end "$other_pid"
-  other_pid=
-  [[ $ended_status -eq $1 ]] || fail "the other copy ended with exit code $ended_status, expected $1"
 }

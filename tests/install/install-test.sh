@@ -3,7 +3,7 @@
 # files where the desktop looks for them and accepted by its validators, the launcher (it makes
 # the list's folder, except for the options that only print, passes every argument on and ends
 # with the program's exit code), the first start of a new user under Xvfb, and the removal by the
-# install manifest, as README says.
+# install manifest, as doc/packaging.md says.
 #
 # Usage: install-test.sh CMAKE BUILD-DIR VERSION CLOSE-WINDOW
 set -euo pipefail
@@ -98,7 +98,7 @@ unset PHONELIST_DRIVE_C
 start_xvfb
 first_start "$prefix/bin/phonelist"
 
-# Removal as README says: every file the manifest names; only empty folders stay.
+# Removal as doc/packaging.md says: every file the manifest names; only empty folders stay.
 step="removal by the install manifest"
 xargs -d '\n' rm -f -- <"$manifest"
 left=$(find "$prefix" -type f)

@@ -42,6 +42,7 @@ Clock::duration SortByReference(const std::vector<std::string>& texts)
     UErrorCode status = U_ZERO_ERROR;
     UCollator* collator = ucol_open(UserCollationLocale().c_str(), &status);
     ucol_setStrength(collator, UCOL_IDENTICAL);
+    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
     TUtf8Sort sort;
     sort.Sort(collator, copies);
     const auto took = Clock::now() - start;

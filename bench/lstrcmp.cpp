@@ -1,12 +1,10 @@
 // One call of the platform's locale comparison against ICU's own UTF-8 collation with the same
-// collator of the same texts converted to UTF-8 beforehand, zero-terminated and told to find
-// the terminators itself (its faster way with such texts): what lstrcmp adds on top of ICU,
-// converting texts beyond ASCII included.
+// collator of copies of the same texts, zero-terminated and told to find the terminators itself
+// (its faster way with such texts): what lstrcmp adds on top of ICU.
 
 #include "bench/support/BenchRatio.h"
 #include "bench/support/TextSets.h"
 
-#include "platform/text/CodePage.h"
 #include "platform/text/Lstrcmp.h"
 
 #include <benchmark/benchmark.h>
@@ -34,15 +32,9 @@ void Lstrcmp(benchmark::State& state, const std::vector<std::string>& texts)
 
 void IcuStrcollUtf8(benchmark::State& state, const std::vector<std::string>& texts)
 {
-    std::vector<std::string> utf8;
-    for (const std::string& text : texts) {
-        std::string converted(Utf8Room(text.size()), '\0');
-        const char* const end = AnsiToUtf8(text, converted.data());
-        const char* const begin = converted.data();
-        utf8.emplace_back(begin, end); // of its own length, as the texts are
-    }
+    const std::vector<std::string> copies = texts;
     const UCollator* collator = SystemCollator();
-    CompareNeighbours(state, utf8, [collator](const std::string& s1, const std::string& s2) {
+    CompareNeighbours(state, copies, [collator](const std::string& s1, const std::string& s2) {
         UErrorCode status = U_ZERO_ERROR;
         return static_cast<int>(ucol_strcollUTF8(collator, s1.c_str(), -1, s2.c_str(), -1, &status));
     });

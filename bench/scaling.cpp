@@ -6,7 +6,8 @@
 // texts, medians of interleaved repetitions. The memory is the shipped program's own: it is
 // started with a full list file and the peak memory report loaded into it (PeakMemoryReport.cpp),
 // with glibc's malloc as a user's program has it (the benchmarks' pinned thresholds are not
-// passed on).
+// passed on). Beside it, the peak of a bare QListWidget showing the same list
+// (memory-reference.cpp), measured the same way in the same run.
 
 #include "bench/support/BenchRatio.h"
 #include "bench/support/ChildProgram.h"
@@ -73,16 +74,17 @@ void PrintTimes(const BenchResults& results)
     }
 }
 
-// The program's peak memory at each stage, in KiB, started with the list file holding count
-// entries (none: no list file).
-std::map<std::string, long> PeaksOfProgram(int count)
+// The peak memory at each stage, in KiB, of the program (reference false) or of the bare
+// QListWidget (true), started with the list file holding count entries (none: no list file).
+std::map<std::string, long> PeaksOfProgram(int count, bool reference = false)
 {
     const TempDrive drive;
+    const std::string listFile = drive.HostPath(ListFileOnDrive());
     if (count > 0)
-        WriteBytes(drive.HostPath(ListFileOnDrive()), ListFileOf(TextsOf(count)));
+        WriteBytes(listFile, ListFileOf(TextsOf(count)));
     std::map<std::string, long> peaks;
-    RunChildProgram({PHONELIST_PROGRAM,
-                     {},
+    RunChildProgram({reference ? MEMORY_REFERENCE_PROGRAM : PHONELIST_PROGRAM,
+                     reference ? std::vector<std::string>{listFile} : std::vector<std::string>{},
                      PEAK_MEMORY_REPORT_LIBRARY,
                      {"PHONELIST_DRIVE_C=" + drive.HostPath(""), "PEAK_MEMORY_ITEMS=" + std::to_string(count),
                       // The shipped program's own malloc, without the benchmarks' pinned thresholds.
@@ -109,6 +111,10 @@ void PrintMemory()
          {std::pair{"loaded", "started, list loaded and shown"}, std::pair{"ascending", "after \"Sort Ascending\""},
           std::pair{"descending", "after \"Sort Descending\""}})
         std::printf("| %s | %.1f | %.1f |\n", title, mib(empty, stage), mib(full, stage));
+    const std::map<std::string, long> reference = PeaksOfProgram(Sizes.back(), true);
+    std::printf("| a bare QListWidget holding the same list, shown | | %.1f |\n", mib(reference, "loaded"));
+    std::printf("\nPeak with 32,767 entries shown over the bare QListWidget's: %.3f\n",
+                mib(full, "loaded") / mib(reference, "loaded"));
 }
 
 const bool Registered = [] {
@@ -121,15 +127,20 @@ const bool Registered = [] {
             if (row.RealTime)
                 benchmark->UseRealTime();
         }
+    // The memory is measured whatever the times, so that a run filtered to no benchmark
+    // (--benchmark_filter=-) gives it alone.
     AddReport([](const BenchResults& results) {
-        try {
-            PrintTimes(results);
-            PrintMemory();
-            return true;
-        } catch (const std::exception& error) {
-            std::printf("not measured: %s\n", error.what());
-            return false;
+        bool measured = true;
+        for (void (*print)(const BenchResults&) :
+             {+[](const BenchResults& all) { PrintTimes(all); }, +[](const BenchResults&) { PrintMemory(); }}) {
+            try {
+                print(results);
+            } catch (const std::exception& error) {
+                std::printf("not measured: %s\n", error.what());
+                measured = false;
+            }
         }
+        return measured;
     });
     return true;
 }();

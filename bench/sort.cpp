@@ -2,13 +2,12 @@
 // order, the one reorder of the items), against plain sorts of the same texts by the same
 // comparison and against what a program would write instead:
 // - std::stable_sort of the texts with lstrcmp, as the empty event compares;
-// - std::stable_sort of the texts converted once to UTF-8, each comparison one call of ICU's
-//   UTF-8 collation with the same collator. The conversion is timed with the sort, as the texts
-//   come in the code page;
+// - std::stable_sort of the texts copied into one block, each comparison one call of ICU's
+//   UTF-8 collation with the same collator, the copying timed;
 // - std::stable_sort of QStrings with a QCollator of the same locale, case-sensitive, the
-//   conversion from the code page timed;
+//   conversion from UTF-8 timed;
 // - ICU sort keys (ucol_getSortKey with the same collator) for each text, then std::stable_sort
-//   of the keys by memcmp, the keys' making timed;
+//   of the keys by memcmp, the keys' making and the texts' conversion to UTF-16 timed;
 // - std::stable_sort with the program's descending handler, as "Sort Descending" compares.
 // Every reference starts each repetition from freshly allocated copies of the texts, as the
 // program's items are (the list box's items are assigned anew before each of its sorts): sorting
@@ -26,7 +25,6 @@
 #include "bench/support/TUtf8Sort.h"
 #include "bench/support/TextSets.h"
 
-#include "platform/text/CodePage.h"
 #include "platform/text/CollationLocale.h"
 #include "platform/text/Lstrcmp.h"
 
@@ -35,6 +33,8 @@
 #include <QCollator>
 #include <QLocale>
 #include <QString>
+
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <cstring>
@@ -91,15 +91,6 @@ void StableSortUtf8(benchmark::State& state, const std::vector<std::string>& tex
     }
 }
 
-QString Widened(const std::string& text)
-{
-    QString wide(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-    QChar* at = wide.data();
-    for (const char byte : text)
-        *at++ = QChar(AnsiCharToUnicode(static_cast<unsigned char>(byte)));
-    return wide;
-}
-
 // The collator's locale as Qt names it; the root collation is en_US's order.
 QLocale CollationQLocale()
 {
@@ -118,7 +109,7 @@ void StableSortQCollator(benchmark::State& state, const std::vector<std::string>
         sorted.clear();
         sorted.reserve(copies.size());
         for (const std::string& text : copies)
-            sorted.push_back(Widened(text));
+            sorted.push_back(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         std::stable_sort(sorted.begin(), sorted.end(),
                          [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
         benchmark::DoNotOptimize(sorted.data());
@@ -142,11 +133,15 @@ void StableSortSortKeys(benchmark::State& state, const std::vector<std::string>&
         block.resize(0);
         keys.clear();
         for (const std::string& text : copies) {
+            // No character takes fewer units of UTF-16 than bytes of UTF-8.
             wide.resize(text.size());
-            for (std::size_t i = 0; i < text.size(); ++i)
-                wide[i] = AnsiCharToUnicode(static_cast<unsigned char>(text[i]));
+            int32_t wideLength = 0;
+            UErrorCode status = U_ZERO_ERROR;
+            u_strFromUTF8(wide.data(), static_cast<int32_t>(wide.size()), &wideLength, text.data(),
+                          static_cast<int32_t>(text.size()), &status);
+            wide.resize(static_cast<std::size_t>(wideLength));
             const std::size_t start = block.size();
-            block.resize(start + 4 * text.size() + 16);
+            block.resize(start + 4 * wide.size() + 16);
             auto length = static_cast<std::size_t>(
                 ucol_getSortKey(collator, wide.data(), static_cast<int32_t>(wide.size()), block.data() + start,
                                 static_cast<int32_t>(block.size() - start)));

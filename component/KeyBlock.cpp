@@ -27,14 +27,13 @@ KeyBlock::KeyBlock(std::span<const std::string* const> texts, const TPrimaryShor
     for (std::size_t slot = 0; slot < texts.size(); ++slot) {
         const std::string_view text = *texts[slot];
         const bool sharing = !shared.empty() && text.starts_with(shared);
-        const std::string_view keyed = sharing ? text.substr(shared.size()) : text;
+        const std::size_t from = sharing ? shared.size() : 0;
         // Room for the longest key the text may have, and for reading past its end.
-        const std::size_t room = used + TPrimaryShortcut::MaxKeyWeights * keyed.size() + ReadPastEnd;
+        const std::size_t room = used + TPrimaryShortcut::MaxKeyWeights * (text.size() - from) + ReadPastEnd;
         if (room > FBytes.size())
             FBytes.resize(std::max(room, 2 * FBytes.size()));
-        const unsigned char before = sharing ? static_cast<unsigned char>(shared.back()) : 0;
         std::uint8_t* const start = FBytes.data() + used;
-        const std::uint8_t* const end = shortcut.WritePrimaryKey(keyed, start, before);
+        const std::uint8_t* const end = shortcut.WritePrimaryKey(text, start, from);
         if (!end) {
             FUnkeyed.push_back(static_cast<int>(slot));
             continue;
@@ -71,8 +70,12 @@ std::string_view KeyBlock::SharedStart(std::span<const std::string* const> texts
         }
         const auto quarter = shares.begin() + Samples / 4;
         std::nth_element(shares.begin(), quarter, shares.end());
-        if (*quarter > best.size())
-            best = text.substr(0, *quarter);
+        // Ending where a character ends, so that the texts' keys begin with one.
+        std::size_t length = *quarter;
+        while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+        if (length > best.size())
+            best = text.substr(0, length);
     }
     if (best.size() < Shortest)
         return {};

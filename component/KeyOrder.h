@@ -1,7 +1,7 @@
 #pragma once
 // The empty event's order: every item placed by lstrcmp, as the binary insertion places it
 // (InsertionOrder.h). That is ascending lstrcmp order, and texts that compare equal (only
-// identical texts do) in reverse of their order before the sort. With the empty event no
+// canonically equivalent texts do) in reverse of their order before the sort. With the empty event no
 // comparison is seen by anyone, so the order is computed from the texts' primary keys
 // (TPrimaryShortcut::WritePrimaryKey): sorted by their keys, then by lstrcmp only where the keys
 // are the same and for texts without a key. What the keys are, which characters have them in

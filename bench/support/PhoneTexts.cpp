@@ -1,5 +1,6 @@
 #include "bench/support/PhoneTexts.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <span>
@@ -16,13 +17,19 @@ constexpr std::array<std::string_view, 16> LastNames = {"Meier",    "schulz", "W
                                                         "Hoffmann", "koch",   "Richter", "klein",   "Wolf",   "neumann",
                                                         "Schwarz",  "braun",  "Zimmer",  "Krause"};
 
-// Windows-1252: \xFC ü, \xDF ß, \xE6 æ, \xC6 Æ, \xF8 ø, \xE5 å, \xC5 Å, \xE9 é, \xC9 É, \xF6 ö.
-constexpr std::array<std::string_view, 16> AccentedFirstNames = {
-    "J\xFCrgen", "Jurgen",  "S\xF8ren", "s\xF8ren", "\xC5sa", "\xE5sa", "Asa",     "Ren\xE9",
-    "Rene",      "REN\xC9", "Bj\xF6rn", "Bjorn",    "Zo\xE9", "zoe",    "\xC6gir", "Aegir"};
+constexpr std::array<std::string_view, 16> AccentedFirstNames = {"Jürgen", "Jurgen", "Søren", "søren", "Åsa",   "åsa",
+                                                                 "Asa",    "René",   "Rene",  "RENÉ",  "Björn", "Bjorn",
+                                                                 "Zoé",    "zoe",    "Ægir",  "Aegir"};
 constexpr std::array<std::string_view, 16> AccentedLastNames = {
-    "M\xFCller", "m\xFCller",    "Muller", "Mueller",     "Gro\xDF",  "gro\xDF",  "Gross", "J\xF8rgensen",
-    "Jorgensen", "\xC5str\xF6m", "Astrom", "L\xE9vesque", "Levesque", "Sch\xF6n", "Schon", "\xE6rb\xF8"};
+    "Müller",    "müller", "Muller", "Mueller",  "Groß",     "groß",  "Gross", "Jørgensen",
+    "Jorgensen", "Åström", "Astrom", "Lévesque", "Levesque", "Schön", "Schon", "ærbø"};
+
+// The characters of a UTF-8 text: its bytes but those that continue a character.
+int CharacterCount(std::string_view text)
+{
+    return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                          [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
 
 std::string Digits(std::mt19937& random, int count)
 {
@@ -48,7 +55,8 @@ std::vector<std::string> NameTexts(std::size_t count, unsigned seed, std::span<c
         text += ' ';
         text += firstNames[random() % firstNames.size()];
         text += '\t';
-        text += Digits(random, 19 - static_cast<int>(text.size()) > 6 ? 19 - static_cast<int>(text.size()) : 6);
+        const int characters = CharacterCount(text);
+        text += Digits(random, 19 - characters > 6 ? 19 - characters : 6);
         texts.push_back(std::move(text));
     }
     return texts;

@@ -1,6 +1,6 @@
 #pragma once
-// The texts the benchmarks work on, in the ANSI code page, made from a fixed seed so that every
-// run sees the same.
+// The texts the benchmarks work on, in UTF-8 as the program holds its items, made from a fixed
+// seed so that every run sees the same. Every character is one of the code page's.
 
 #include <string>
 #include <vector>

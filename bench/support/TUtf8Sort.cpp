@@ -1,8 +1,7 @@
 #include "bench/support/TUtf8Sort.h"
 
-#include "platform/text/CodePage.h"
-
 #include <algorithm>
+#include <cstring>
 
 const std::vector<const char*>& TUtf8Sort::Sort(const UCollator* collator, const std::vector<std::string>& texts)
 {
@@ -10,10 +9,9 @@ const std::vector<const char*>& TUtf8Sort::Sort(const UCollator* collator, const
     FStarts.clear();
     for (const std::string& text : texts) {
         const std::size_t start = FBlock.size();
-        FBlock.resize(start + Utf8Room(text.size()));
-        char* const end = AnsiToUtf8(text, FBlock.data() + start);
-        *end = '\0';
-        FBlock.resize(static_cast<std::size_t>(end + 1 - FBlock.data()));
+        FBlock.resize(start + text.size() + 1);
+        std::memcpy(FBlock.data() + start, text.data(), text.size());
+        FBlock.back() = '\0';
         FStarts.push_back(start);
     }
     // The pointers only once the block has stopped growing.

@@ -1,7 +1,7 @@
 #pragma once
-// The UTF-8 reference of the sort benchmarks: the texts converted once from the code page into
-// one block, each zero-terminated, and a pointer to each sorted by std::stable_sort, each
-// comparison one call of ICU's UTF-8 collation. The buffers are kept from one sort to the next,
+// The UTF-8 reference of the sort benchmarks: the texts copied into one block, each
+// zero-terminated, and a pointer to each sorted by std::stable_sort, each comparison one call of
+// ICU's UTF-8 collation. The buffers are kept from one sort to the next,
 // so that a repetition allocates nothing of its own.
 
 #include <unicode/ucol.h>

@@ -2,20 +2,15 @@
 
 // A sort calls lstrcmp hundreds of thousands of times, so what decides most pairs is inline in
 // the header: where the first differing characters' primary weights decide, the comparison ends
-// there (TPrimaryShortcut.h); texts in ASCII (which is UTF-8 as well, as ICU takes it) then go to
-// the collation as they are, and only texts beyond ASCII are converted to UTF-8, on the stack for
-// texts of item length.
+// there (TPrimaryShortcut.h); the other texts go to ICU's collation of UTF-8 as they are.
 
-#include "platform/text/CodePage.h"
 #include "platform/text/CollationLocale.h"
 
-#include <array>
-#include <cstdint>
-#include <cstring>
+#include <unicode/utf8.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -30,11 +25,26 @@ std::unique_ptr<UCollator, CollatorCloser> OpenCollator()
     if (U_FAILURE(status))
         throw std::runtime_error(std::string("ICU collation is not available: ") + u_errorName(status));
     ucol_setStrength(collator.get(), UCOL_IDENTICAL);
+    // Canonically equivalent texts, whose combining marks stand in another order, collate
+    // alike only where ICU normalises the texts that need it.
+    ucol_setAttribute(collator.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    if (U_FAILURE(status))
+        throw std::runtime_error(std::string("ICU collation is not available: ") + u_errorName(status));
     return collator;
 }
 
-// Item texts, the texts compared nearly always, are at most this long.
-constexpr std::size_t ItemTextLength = 255;
+bool IsWellFormed(std::string_view text)
+{
+    const auto* const bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        UChar32 character = 0;
+        U8_NEXT(bytes, at, length, character);
+        if (character < 0)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -52,36 +62,15 @@ const TPrimaryShortcut& OpenedSystemShortcut()
     return shortcut;
 }
 
-// A text in ASCII is UTF-8 already and stays where it is.
-int lstrcmpConverting(std::string_view s1, std::string_view s2)
-{
-    constexpr std::size_t OnStack = Utf8Room(2 * ItemTextLength);
-    std::array<char, OnStack> stackBuffer;
-    std::string heapBuffer;
-    char* buffer = stackBuffer.data();
-    if (Utf8Room(s1.size() + s2.size()) > OnStack) {
-        heapBuffer.resize(Utf8Room(s1.size() + s2.size()));
-        buffer = heapBuffer.data();
-    }
-    const auto inUtf8 = [&buffer](std::string_view text) {
-        if (IsAscii(text))
-            return text;
-        char* const start = buffer;
-        buffer = AnsiToUtf8(text, start);
-        return std::string_view(start, static_cast<std::size_t>(buffer - start));
-    };
-    const std::string_view utf8First = inUtf8(s1);
-    const std::string_view utf8Second = inUtf8(s2);
-    UErrorCode status = U_ZERO_ERROR;
-    return ucol_strcollUTF8(SystemCollator(), utf8First.data(), static_cast<int32_t>(utf8First.size()),
-                            utf8Second.data(), static_cast<int32_t>(utf8Second.size()), &status);
-}
-
-// ICU finds the terminators faster than it walks given lengths.
-int CollateUtf8(const char* s1, const char* s2)
+// ICU finds the terminators faster than it walks given lengths. Texts that collate equal are
+// nearly always canonically equivalent; only those are looked at for bytes that are not UTF-8.
+int CollateUtf8(std::string_view s1, std::string_view s2, const char* zeroTerminated1, const char* zeroTerminated2)
 {
     UErrorCode status = U_ZERO_ERROR;
-    return ucol_strcollUTF8(SystemCollator(), s1, -1, s2, -1, &status);
+    const int order = ucol_strcollUTF8(SystemCollator(), zeroTerminated1, -1, zeroTerminated2, -1, &status);
+    if (order != 0 || (IsWellFormed(s1) && IsWellFormed(s2)))
+        return order;
+    return s1.compare(s2);
 }
 
 } // namespace detail

@@ -1,10 +1,12 @@
 #pragma once
 // The operating system's case-sensitive, locale-aware comparison of two zero-terminated texts
-// in the ANSI code page. It is ICU collation for the user's locale (LC_ALL, then LC_COLLATE,
-// then LANG; "C", "POSIX" or an unknown locale give the root collation) at the identical
-// level, so only identical texts compare equal. Only the sign of the result means anything.
+// in UTF-8. It is ICU collation for the user's locale (LC_ALL, then LC_COLLATE, then LANG; "C",
+// "POSIX" or an unknown locale give the root collation) at the identical level, so only
+// canonically equivalent texts compare equal ("é" and "e" followed by U+0301 do; the texts are
+// not normalised). Bytes that are not well-formed UTF-8 collate as ICU reads them (each as
+// U+FFFD), and where that makes two texts of other bytes equal, their bytes decide: no two texts
+// compare equal that are not canonically equivalent. Only the sign of the result means anything.
 
-#include "platform/text/CodePage.h"
 #include "platform/text/TPrimaryShortcut.h"
 
 #include <unicode/ucol.h>
@@ -18,11 +20,8 @@ namespace detail {
 const UCollator* OpenedSystemCollator();
 const TPrimaryShortcut& OpenedSystemShortcut();
 
-// The comparison of texts not both in ASCII, converted to UTF-8.
-int lstrcmpConverting(std::string_view s1, std::string_view s2);
-
-// The collation alone of two zero-terminated texts in UTF-8.
-int CollateUtf8(const char* s1, const char* s2);
+// The collation of two zero-terminated texts in UTF-8, given both ways.
+int CollateUtf8(std::string_view s1, std::string_view s2, const char* zeroTerminated1, const char* zeroTerminated2);
 
 } // namespace detail
 
@@ -45,9 +44,7 @@ inline int lstrcmp(std::string_view s1, std::string_view s2, const char* zeroTer
     if (const TPrimaryShortcut::TOrder order = SystemShortcut().Decide(s1, s2);
         order != TPrimaryShortcut::TOrder::Undecided)
         return static_cast<int>(order); // Less, Same and Greater are their signs
-    if (!IsAscii(s1) || !IsAscii(s2))
-        return detail::lstrcmpConverting(s1, s2);
-    return detail::CollateUtf8(zeroTerminated1, zeroTerminated2);
+    return detail::CollateUtf8(s1, s2, zeroTerminated1, zeroTerminated2);
 }
 
 inline int lstrcmp(const char* s1, const char* s2)

@@ -8,9 +8,11 @@
 #include <unicode/uset.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -153,6 +155,8 @@ void TPrimaryShortcut::MarkJoiningKeys()
         CharacterKey& key = FKeys[byte];
         if (key.Length == 1 && (!joinAfter[byte] || (FRankPairCount != 0 && IsCommon(byte))))
             FSingleRanks[byte] = key.Ranks[0];
+        if (byte < 0x80)
+            FByteRanks[byte] = FSingleRanks[byte];
         if (key.Length != 0 && joinAfter[byte])
             key.Length |= JoinsAfter;
     }
@@ -184,6 +188,75 @@ void TPrimaryShortcut::MarkRankPairs(const std::bitset<256>& joinAfter)
     FRankPairCount = pairs.size();
 }
 
+// Runs of ASCII are found and copied eight bytes at a time; between them, nearly always, are
+// letters of two bytes (those of Western European names).
+std::size_t TPrimaryShortcut::ReadIntoCodePage(std::string_view text, char* bytes) const
+{
+    constexpr std::uint64_t Highs = 0x8080808080808080;
+    constexpr std::size_t Word = sizeof(std::uint64_t);
+    const auto* const utf8 = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t written = 0;
+    std::size_t at = 0;
+    while (at < size) {
+        if (size - at >= Word) {
+            std::uint64_t word;
+            std::memcpy(&word, utf8 + at, Word);
+            std::memcpy(bytes + written, &word, Word);
+            const std::uint64_t high = word & Highs;
+            // The ASCII bytes before the first that is not, in the text's order.
+            const std::size_t ascii = high == 0              ? Word
+                : std::endian::native == std::endian::little ? static_cast<std::size_t>(std::countr_zero(high)) / 8
+                                                             : static_cast<std::size_t>(std::countl_zero(high)) / 8;
+            at += ascii;
+            written += ascii;
+            if (ascii == Word)
+                continue;
+        } else if (utf8[at] < 0x80) {
+            bytes[written++] = static_cast<char>(utf8[at++]);
+            continue;
+        }
+        const TCharacter character = CharacterBeyondAscii(text, at);
+        if (character.Code == Beyond)
+            return NotInCodePage;
+        bytes[written++] = static_cast<char>(character.Code);
+        at += character.Length;
+    }
+    return written;
+}
+
+std::uint8_t* TPrimaryShortcut::WriteKeyOfEnd(std::string_view text, std::uint8_t* out, std::size_t from) const
+{
+    const TCode before = CodeBefore(text, from);
+    if (before == Beyond)
+        return nullptr;
+    const std::string_view rest = text.substr(from);
+    const auto previous = static_cast<unsigned char>(before);
+    if (WriteSingleRanks(rest, out, previous, FByteRanks))
+        return out + rest.size();
+    return WriteKeyOfOtherText(rest, out, previous);
+}
+
+std::uint8_t* TPrimaryShortcut::WriteKeyOfOtherText(std::string_view text, std::uint8_t* out,
+                                                    unsigned char before) const
+{
+    // An item's text, of at most 255 characters, fits on the stack.
+    std::array<char, 256> stackBytes;
+    std::string heapBytes;
+    char* bytes = stackBytes.data();
+    if (text.size() > stackBytes.size()) {
+        heapBytes.resize(text.size());
+        bytes = heapBytes.data();
+    }
+    const std::size_t length = ReadIntoCodePage(text, bytes);
+    if (length == NotInCodePage)
+        return nullptr;
+    const std::string_view inCodePage(bytes, length);
+    if (WriteSingleRanks(inCodePage, out, before, FSingleRanks))
+        return out + length;
+    return WriteKeyByCharacters(inCodePage, out, before);
+}
+
 std::uint8_t* TPrimaryShortcut::WriteKeyByCharacters(std::string_view text, std::uint8_t* out,
                                                      unsigned char before) const
 {
@@ -205,8 +278,21 @@ std::uint8_t* TPrimaryShortcut::WriteKeyByCharacters(std::string_view text, std:
     return out;
 }
 
+// Where each code page character beyond ASCII lies in UTF-8, for reading texts.
+void TPrimaryShortcut::MapCodePage()
+{
+    for (unsigned byte = 0x80; byte < 256; ++byte) {
+        const char16_t character = AnsiCharToUnicode(static_cast<unsigned char>(byte));
+        if (character < FTwoByteCodes.size())
+            FTwoByteCodes[character] = static_cast<std::uint8_t>(byte);
+        else if (character >= 0x2000 && character - 0x2000u < FPunctuationCodes.size())
+            FPunctuationCodes[character - 0x2000u] = static_cast<std::uint8_t>(byte);
+    }
+}
+
 TPrimaryShortcut::TPrimaryShortcut(const UCollator* collator)
 {
+    MapCodePage();
     if (!KeepsPrimaryWeights(collator))
         return;
     if (!MarkContractingNeighbours(collator, FJoins))

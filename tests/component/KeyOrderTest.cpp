@@ -26,7 +26,7 @@ public:
     PoolCollation(const char* locale, const std::vector<std::string>& pool) : FCollator(OpenIdenticalCollator(locale))
     {
         for (const std::string& text : pool) {
-            const std::u16string wide = AnsiToUtf16(text);
+            const std::u16string wide = Utf8ToUtf16(text);
             std::string key(1024, '\0');
             const int32_t length =
                 ucol_getSortKey(FCollator.get(), wide.data(), static_cast<int32_t>(wide.size()),
@@ -68,52 +68,21 @@ std::vector<int> KeyOrderOf(const std::vector<std::string>& texts, const TPrimar
 
 // Names with their case and accent variants, ß, æ, and the letters of the locales' contractions
 // and expansions (Czech and Slovak "ch", Danish "aa", Hungarian "dzs" and "cs", Serbian "dž" and
-// "lj", Welsh "ll", "dd" and "ng", Lithuanian "y" beside "i", Spanish "ll"), some with a number:
-// texts that agree in their primary weights, and texts whose keys a contraction denies.
+// "lj", Welsh "ll", "dd" and "ng", Lithuanian "y" beside "i", Spanish "ll"), some with a number,
+// and characters beyond the code page: Czech ř, Polish ł, ó and ż, Greek, Cyrillic, Japanese and
+// Chinese letters, combining marks (after an a, the ring above is the Danish å; after e, the
+// acute makes é by another name) and a character of four bytes. Texts that agree in their
+// primary weights, texts whose keys a contraction denies, and texts without keys that compare
+// equal to texts with keys.
 std::vector<std::string> Pool()
 {
     std::vector<std::string> pool = AccentedNames();
-    const std::vector<std::string> parts = {"M\xFCller",
-                                            "m\xFCller",
-                                            "Muller",
-                                            "MULLER",
-                                            "Mueller",
-                                            "Gro\xDF",
-                                            "gross",
-                                            "\xC6"
-                                            "bel",
-                                            "aebel",
-                                            "Aa",
-                                            "aa",
-                                            "\xE5",
-                                            "ch",
-                                            "Ch",
-                                            "c",
-                                            "h",
-                                            "dzs",
-                                            "cs",
-                                            "d\x9E",
-                                            "dz",
-                                            "lj",
-                                            "ll",
-                                            "dd",
-                                            "ng",
-                                            "y",
-                                            "i",
-                                            "\xFD",
-                                            "\xE9",
-                                            "e",
-                                            "E",
-                                            "\x9A",
-                                            "s",
-                                            "\xF6",
-                                            "o",
-                                            "-",
-                                            " ",
-                                            "\t",
-                                            "1",
-                                            "10",
-                                            "9"};
+    const std::vector<std::string> parts = {
+        "Müller", "müller", "Muller", "MULLER", "Mueller", "Groß", "gross", "Æbel",   "aebel",  "Aa",        "aa",
+        "å",      "ch",     "Ch",     "c",      "h",       "dzs",  "cs",    "dž",     "dz",     "lj",        "ll",
+        "dd",     "ng",     "y",      "i",      "ý",       "é",    "e",     "E",      "š",      "s",         "ö",
+        "o",      "-",      " ",      "\t",     "1",       "10",   "9",     "ř",      "r",      "Ł",         "ó",
+        "ż",      "Σ",      "σ",      "Ж",      "ж",       "山",   "や",    "\u0301", "\u030A", "\U0001F600"};
     std::mt19937 random(16);
     while (pool.size() < 600) {
         std::string text;
@@ -152,31 +121,33 @@ void ExpectTheInsertionsOrder(const char* locale, const std::vector<std::string>
 // key), cut short at several places, and starts that come before and after it.
 std::vector<std::string> Starts()
 {
-    const std::string start =
-        "M\374ller-L\374denscheidt \305str\366m J\370rgensen Gro\337e Stra\337e 12 Bj\366rk Sch\366n";
+    const std::string start = "Müller-Lüdenscheidt Åström Jørgensen Große Straße 12 Björk Schön";
     std::vector<std::string> starts;
     for (const char* end : {"", "c", "a", "d"})
         starts.push_back(start + end);
-    starts.push_back("m\374ller-l\374denscheidt \345str\366m j\370rgensen gro\337e stra\337e 12 bj\366rk sch\366n");
+    starts.push_back("müller-lüdenscheidt åström jørgensen große straße 12 björk schön");
     starts.push_back("Muller-Ludenscheidt Astrom Jorgensen Grosse Strasse 12 Bjork Schon");
-    for (const std::size_t length : {1, 8, 30, 59})
+    // Cut short, each where a character ends.
+    for (const std::size_t length : {1, 8, 30, 68})
         starts.push_back(start.substr(0, length));
-    for (const char* other : {"Aaron", "M\374ller-L\374denscheidt A", "Zorro", "\305ngstr\366m", "\326berg"})
+    for (const char* other : {"Aaron", "Müller-Lüdenscheidt A", "Zorro", "Ångström", "Öberg", "Müller-Lüdenscheidt Ł",
+                              "Müller-Lüdenscheidt A\u030A"})
         starts.push_back(other);
     return starts;
 }
 
 // What follows a start: nothing, the letters that finish a contraction begun at the start's end,
 // letters of one weight and of several, a number.
-const std::vector<std::string> Ends = {"",  "h",      "a",  "z", "\337", "\345", "\344",    "\366",
-                                       "e", "\346re", "10", "9", "\370", "hus",  " \345r 7"};
+const std::vector<std::string> Ends = {"",    "h",  "a", "z", "ß",   "å",     "ä",      "ö", "e",
+                                       "ære", "10", "9", "ø", "hus", " år 7", "\u030A", "ř", "\u0301h"};
 
 } // namespace
 
 // In every locale, the keys' order is the binary insertion's, text for text: ascending by the
-// collation, identical texts in reverse of their order before. The locales whose shortcut is
-// checked against the collation sort by keys; so does a good part of the pool there, which is
-// full of the letters of contractions.
+// collation, canonically equivalent texts in reverse of their order before, whether they have
+// keys or not. The locales whose shortcut is checked against the collation, and those of other
+// scripts, sort by keys; so does a good part of the pool there, which is full of the letters of
+// contractions and of characters beyond the code page.
 TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
 {
     const std::vector<std::string> pool = Pool();
@@ -201,6 +172,11 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
         {"sk_SK", false},
         {"lt_LT", false},
         {"cy_GB", false},
+        {"pl_PL", true},
+        {"el_GR", true},
+        {"ru_RU", true},
+        {"ja_JP", true},
+        {"zh_CN", true},
     };
     for (const auto& [locale, keyed] : locales) {
         SCOPED_TRACE(locale);
@@ -215,7 +191,7 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
             std::vector<std::uint8_t> key(TPrimaryShortcut::MaxKeyWeights * 64 + 1);
             for (const std::string& text : pool)
                 withKeys += shortcut.WritePrimaryKey(text, key.data()) != nullptr;
-            EXPECT_GT(withKeys, pool.size() / 3);
+            EXPECT_GT(withKeys, pool.size() / 4);
         }
         std::mt19937 random(1);
         for (int list = 0; list < 1000; ++list) {
@@ -224,6 +200,42 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
                 text = pool[random() % pool.size()];
             ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), InsertionOrder(texts, compare)) << "list " << list;
         }
+    }
+}
+
+// Names beyond the code page in the order their locale gives them: Czech "ř" after "r" and "ch"
+// after "h", Polish "ł" after "l", Danish "a" with a combining ring above as "å" after "z"; and
+// canonically equivalent names, one with a key and one without, as a run in reverse of their
+// order before, as the binary insertion leaves equal texts.
+TEST(KeyOrder, OrdersNamesBeyondTheCodePageAsTheirLocaleDoes)
+{
+    const struct {
+        const char* Locale;
+        std::vector<std::string> Texts;
+        std::vector<std::string> Sorted;
+    } cases[] = {
+        {"cs_CZ",
+         {"Dvořák", "Chudoba", "Dvorský", "Hruška", "Cibulka"},
+         {"Cibulka", "Dvorský", "Dvořák", "Hruška", "Chudoba"}},
+        {"pl_PL",
+         {"Łukasiewicz", "Mazur", "Lutek", "Żak", "Zieliński"},
+         {"Lutek", "Łukasiewicz", "Mazur", "Zieliński", "Żak"}},
+        {"da_DK", {"Aa\u030Agaard", "Zeuthen", "Abel"}, {"Abel", "Zeuthen", "Aa\u030Agaard"}},
+        {"", {"Renée", "Rene\u0301e", "Renee", "Renée"}, {"Renee", "Renée", "Rene\u0301e", "Renée"}},
+        {"", {"e\u0327\u0301", "e\u0301\u0327"}, {"e\u0301\u0327", "e\u0327\u0301"}},
+    };
+    for (const auto& [locale, texts, sorted] : cases) {
+        SCOPED_TRACE(locale);
+        const PoolCollation collation(locale, texts);
+        const TPrimaryShortcut shortcut(collation.Collator());
+        const std::vector<int> order =
+            KeyOrderOf(texts, shortcut, [&collation](const std::string& s1, const std::string& s2) {
+                return collation.Compare(s1, s2);
+            });
+        std::vector<std::string> ordered;
+        for (const int i : order)
+            ordered.push_back(texts[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(ordered, sorted);
     }
 }
 
@@ -270,12 +282,12 @@ TEST(KeyOrder, KeysTheLettersWhoseWeightsContinueIntoASecondElement)
         const PoolCollation collation(locale, pool);
         const TPrimaryShortcut shortcut(collation.Collator());
         std::vector<std::uint8_t> key(TPrimaryShortcut::MaxKeyWeights * 64 + 1);
-        for (const char* text : {"\345", "\344", "\366", "\346", "\370", "\305sa", "J\370rgensen", "\305str\366m"})
+        for (const char* text : {"å", "ä", "ö", "æ", "ø", "Åsa", "Jørgensen", "Åström"})
             EXPECT_NE(shortcut.WritePrimaryKey(text, key.data()), nullptr) << testing::PrintToString(text);
         // Beyond z, in the locale's own order.
         std::vector<std::uint8_t> z(key.size());
         const std::uint8_t* const zEnd = shortcut.WritePrimaryKey("z", z.data());
-        const std::uint8_t* const ringEnd = shortcut.WritePrimaryKey("\345", key.data());
+        const std::uint8_t* const ringEnd = shortcut.WritePrimaryKey("å", key.data());
         ASSERT_TRUE(zEnd && ringEnd);
         EXPECT_EQ(zEnd - z.data(), 1);
         EXPECT_EQ(ringEnd - key.data(), 1);

@@ -159,7 +159,7 @@ TEST(TQuorvelSort, SortingSwitchesTheSystemSortingOffForGood)
 }
 
 // Items that compare equal come out in the reverse of their order before the sort, by the
-// empty event (identical texts only) and by a handler alike.
+// empty event (canonically equivalent texts only) and by a handler alike.
 TEST(TQuorvelSort, EqualItemsReverseTheirOrderOnEverySort)
 {
     const Pairs items = {{"b", 1}, {"a", 2}, {"b", 3}, {"B", 4}, {"a", 5}, {"b", 6}};
@@ -170,6 +170,14 @@ TEST(TQuorvelSort, EqualItemsReverseTheirOrderOnEverySort)
     EXPECT_EQ(Contents(quorvel.Items()), (Pairs{{"a", 5}, {"a", 2}, {"b", 6}, {"b", 3}, {"b", 1}, {"B", 4}}));
     quorvel.SetOnCompare({});
     EXPECT_EQ(Contents(quorvel.Items()), (Pairs{{"a", 2}, {"a", 5}, {"b", 1}, {"b", 3}, {"b", 6}, {"B", 4}}));
+
+    // "é" has a key, "e" followed by U+0301 none: they are equal all the same.
+    TQuorvel equivalent(nullptr);
+    AddAll(equivalent.Items(), {{"é", 1}, {"f", 2}, {"e\u0301", 3}, {"e", 4}, {"é", 5}});
+    equivalent.SetOnCompare({});
+    EXPECT_EQ(Contents(equivalent.Items()), (Pairs{{"e", 4}, {"é", 5}, {"e\u0301", 3}, {"é", 1}, {"f", 2}}));
+    equivalent.SetOnCompare({});
+    EXPECT_EQ(Contents(equivalent.Items()), (Pairs{{"e", 4}, {"é", 1}, {"e\u0301", 3}, {"é", 5}, {"f", 2}}));
 
     TQuorvel ignoringCase(nullptr);
     AddAll(ignoringCase.Items(), items);
@@ -400,7 +408,12 @@ TEST(TQuorvelSort, EmptyEventOrdersAsAHandlerCallingLstrcmp)
         void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S1, S2); }
     } byLstrcmp;
     std::vector<std::string> names = AccentedNames();
-    names.insert(names.end(), {"a\tb", "a b", std::string(255, '\xE9')});
+    const std::vector<std::string> beyond = NamesBeyondTheCodePage();
+    names.insert(names.end(), beyond.begin(), beyond.end());
+    std::string longest;
+    for (int i = 0; i < 255; ++i)
+        longest += "é";
+    names.insert(names.end(), {"a\tb", "a b", longest});
     std::mt19937 random(11);
     Pairs items;
     for (int i = 0; i < 400; ++i)

@@ -11,7 +11,7 @@ namespace {
 
 int Collated(const std::string& locale, const std::string& s1, const std::string& s2)
 {
-    return CollatedSign(OpenIdenticalCollator(locale.c_str()).get(), AnsiToUtf16(s1), AnsiToUtf16(s2));
+    return CollatedSign(OpenIdenticalCollator(locale.c_str()).get(), Utf8ToUtf16(s1), Utf8ToUtf16(s2));
 }
 
 } // namespace
@@ -28,23 +28,17 @@ TEST(CollationLocale, GivesIcuTheWholeLocale)
     } cases[] = {
         // Serbian in Latin letters: "dž" is a letter of its own after "d"; by the Cyrillic
         // rules it is "d" and "z" with a caron, and "dža" would come first.
-        {"sr_RS@latin", "sr_Latn_RS", "dzb",
-         "d\x9E"
-         "a"},
-        {"sr_RS.UTF-8@latin", "sr_Latn_RS", "dzb",
-         "d\x9E"
-         "a"},
-        {"sr@latin", "sr_Latn", "dzb",
-         "d\x9E"
-         "a"},
+        {"sr_RS@latin", "sr_Latn_RS", "dzb", "dža"},
+        {"sr_RS.UTF-8@latin", "sr_Latn_RS", "dzb", "dža"},
+        {"sr@latin", "sr_Latn", "dzb", "dža"},
         // Traditional Spanish: "ch" is a letter of its own after "c".
         {"es_ES@collation=traditional", "es_ES@collation=traditional", "cz", "ch"},
         {"es_ES.UTF-8@collation=traditional", "es_ES@collation=traditional", "cz", "ch"},
         // German phone books: "ü" is "ue", before "ul".
-        {"de_DE.UTF-8@collation=phonebook", "de_DE@collation=phonebook", "M\xFCller", "Mulle"},
+        {"de_DE.UTF-8@collation=phonebook", "de_DE@collation=phonebook", "Müller", "Mulle"},
         // The currency modifier leaves German as it is, where "ü" is a "u" with an accent.
-        {"de_DE@euro", "de_DE", "Mulle", "M\xFCller"},
-        {"sv_SE.UTF-8", "sv_SE", "z", "\xF6"},
+        {"de_DE@euro", "de_DE", "Mulle", "Müller"},
+        {"sv_SE.UTF-8", "sv_SE", "z", "ö"},
         {"ca_ES@valencia", "ca_ES_VALENCIA", "a", "b"},
         {"C.UTF-8", "", "a", "B"},
         {"POSIX", "", "a", "B"},

@@ -1,6 +1,7 @@
 #include "platform/text/Lstrcmp.h"
 
 #include "tests/support/AccentedNames.h"
+#include "tests/support/CodePageCharacters.h"
 #include "tests/support/IcuCollators.h"
 #include "tests/support/Sign.h"
 
@@ -44,47 +45,65 @@ TEST(Lstrcmp, ComparesCaseSensitivelyByLocale)
          "a\x01"
          "b",
          1},
-        {"\xE9t\xE9", "ete", 1}, // é (code page byte 0xE9) after e, before f
-        {"\xE9t\xE9", "f", -1},
-        {"\x80", "\x80", 0}, // €
+        {"été", "ete", 1}, // é after e, before f
+        {"été", "f", -1},
+        {"€", "€", 0},
+        {"été", "e\u0301te\u0301", 0},         // canonically equivalent
+        {"e\u0327\u0301", "e\u0301\u0327", 0}, // the same marks in another order
+        {"Dvořák", "Dvorak", 1},               // ř after r where the primary weights agree
+        {"Dvořák", "Dvorský", -1},             // but its primary weight is r's in en_US
+        {"Łukasiewicz", "Lukasiewicz", 1},
+        {"Σωκράτης", "Zeus", 1}, // Greek after Latin
+        {"山田", "Σωκράτης", 1},
+        {"a\xE9", "a\x80", 1}, // not UTF-8: the same to ICU, told apart by their bytes
+        {"a\x80", "a\xE9", -1},
+        {"a\xE9", "a\xE9", 0},
     };
     for (const auto& test : cases)
         ExpectOrder(test.S1, test.S2, test.Sign);
 }
 
-// A byte beyond ASCII at any place in a text, also where a text's last eight bytes overlap, and
-// in texts longer than any item: read as UTF-8, the lone byte 0xE9 would sort after "f".
-TEST(Lstrcmp, ReadsEveryByteInTheCodePage)
+// A character of two bytes at any place in a text, also where a text's last eight bytes overlap,
+// and in texts longer than any item; and the same character as a letter and a combining mark,
+// which the texts' first differing byte cuts apart.
+TEST(Lstrcmp, ReadsEveryCharacterWhole)
 {
     std::vector<std::size_t> lengths = {300};
     for (std::size_t length = 0; length <= 24; ++length)
         lengths.push_back(length);
     for (const std::size_t length : lengths) {
         const std::string prefix(length, 'x');
-        ExpectOrder(prefix + "\xE9", prefix + "f", -1);
-        ExpectOrder(prefix + "f", prefix + "\xE9", 1);
-        ExpectOrder("\xE9" + prefix, "f" + prefix, -1);
+        ExpectOrder(prefix + "é", prefix + "f", -1);
+        ExpectOrder(prefix + "f", prefix + "é", 1);
+        ExpectOrder("é" + prefix, "f" + prefix, -1);
+        ExpectOrder(prefix + "é", prefix + "è", -1); // the same first byte
+        ExpectOrder(prefix + "e\u0301" + prefix, prefix + "é" + prefix, 0);
+        ExpectOrder(prefix + "a\u0301", prefix + "b", -1);
     }
 }
 
 namespace {
 
-// The collation of the texts widened to UTF-16, character by character: the order lstrcmp gives
-// by any way of getting there.
+// The collation of the texts in UTF-16: the order lstrcmp gives by any way of getting there.
 int WidenedOrder(const std::string& s1, const std::string& s2)
 {
-    return CollatedSign(SystemCollator(), AnsiToUtf16(s1), AnsiToUtf16(s2));
+    return CollatedSign(SystemCollator(), Utf8ToUtf16(s1), Utf8ToUtf16(s2));
 }
 
 } // namespace
 
-// Accented names and every byte of the code page between two letters, each pair in both forms
-// of lstrcmp.
+// Accented names, names beyond the code page and every character of the code page between two
+// letters and before a combining mark, each pair in both forms of lstrcmp.
 TEST(Lstrcmp, OrdersTextsBeyondAsciiAsTheirCharactersCollate)
 {
     std::vector<std::string> texts = AccentedNames();
-    for (int byte = 1; byte < 256; ++byte)
-        texts.push_back(std::string("a") + static_cast<char>(byte) + "b");
+    for (const std::string& name : NamesBeyondTheCodePage())
+        texts.push_back(name);
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string character = CodePageCharacter(static_cast<unsigned char>(byte));
+        texts.push_back("a" + character + "b");
+        texts.push_back("a" + character + "\u0301");
+    }
     for (std::size_t i = 0; i < texts.size(); ++i)
         for (std::size_t j = 0; j < texts.size(); ++j) {
             const int expected = WidenedOrder(texts[i], texts[j]);

@@ -29,7 +29,9 @@ constexpr char AddedEntry[] = "Lindqvist Petra\t0301234567";
 void BM_AddString(benchmark::State& state)
 {
     const TempDrive drive;
-    WriteBytes(drive.HostPath(ListFileOnDrive()), ListFileOf(PhoneListTexts(Entries)));
+    const std::string path = drive.HostPath(ListFileOnDrive());
+    std::vector<std::string> texts = PhoneListTexts(Entries);
+    WriteBytes(path, ListFileOf(texts));
     const std::unique_ptr<TForm1> form = MakeProgramForm();
     form->Show();
     // Loaded as a user's list is, so that the save finds the file it knows.
@@ -47,6 +49,10 @@ void BM_AddString(benchmark::State& state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    // The file holds what the reference writes.
+    texts.emplace_back(AddedEntry);
+    if (ReadBytes(path) != ListFileOf(texts))
+        state.SkipWithError("the add saved other bytes");
 }
 BENCHMARK(BM_AddString)->UseRealTime()->Unit(benchmark::kMillisecond);
 

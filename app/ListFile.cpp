@@ -137,9 +137,13 @@ bool KeepBytes(std::vector<std::string>& lines, bool marked, bool longLine, bool
 // Whether every item's characters are in the code page.
 bool FitsCodePage(const TStrings& items)
 {
-    for (int index = 0; index < items.Count(); ++index)
-        if (HowUtf8Fits(items.Strings(index)) == TUtf8Fit::Other)
+    // Most texts are ASCII: the inline test answers for them without a call.
+    const int count = items.Count();
+    for (int index = 0; index < count; ++index) {
+        const std::string& text = items.Strings(index);
+        if (!IsAscii(text) && HowUtf8Fits(text) == TUtf8Fit::Other)
             return false;
+    }
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "bench/support/PhoneTexts.h"
 #include "bench/support/PlainLines.h"
 #include "bench/support/ProgramWork.h"
+#include "bench/support/RawSave.h"
 #include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
@@ -28,103 +29,53 @@
 
 #include <QSaveFile>
 
-#include <array>
-#include <cstring>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-const std::vector<std::string>& Texts()
+const std::vector<std::string>& PhoneTexts()
 {
     static const std::vector<std::string> texts = PhoneListTexts();
     return texts;
 }
 
-void BM_WriteListFile(benchmark::State& state)
+const std::vector<std::string>& NameTexts()
 {
-    SaveList(state, Texts());
-}
-BENCHMARK(BM_WriteListFile)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// Writes every byte or fails.
-bool WriteAll(int file, const char* bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t written = ::write(file, bytes, count);
-        if (written <= 0)
-            return false;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
+    static const std::vector<std::string> texts = MixedNameTexts();
+    return texts;
 }
 
-// The texts with CR LF after each, in chunks cut as the writer cuts them: out goes what is pending
-// once 3840 bytes or more are, so that the longest line still fits in 4096.
-bool WriteChunks(int file, const std::vector<std::string>& texts)
+void BM_WriteListFile(benchmark::State& state, const std::vector<std::string>* texts)
 {
-    std::array<char, 4096> buffer;
-    std::size_t pending = 0;
-    for (const std::string& text : texts) {
-        if (pending >= 3840) {
-            if (!WriteAll(file, buffer.data(), pending))
-                return false;
-            pending = 0;
-        }
-        std::memcpy(buffer.data() + pending, text.data(), text.size());
-        pending += text.size();
-        buffer[pending++] = '\r';
-        buffer[pending++] = '\n';
-    }
-    return pending == 0 || WriteAll(file, buffer.data(), pending);
+    SaveList(state, *texts);
 }
+BENCHMARK_CAPTURE(BM_WriteListFile, phone, &PhoneTexts())->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteListFile, names, &NameTexts())->UseRealTime()->Unit(benchmark::kMillisecond);
 
-bool SyncFolder(const std::string& folder)
-{
-    const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-        return false;
-    const bool synced = ::fsync(handle) == 0;
-    return ::close(handle) == 0 && synced;
-}
-
-bool DurableWrite(const std::string& folder, const std::string& path, const std::vector<std::string>& texts)
-{
-    std::string temporary = path + ".XXXXXX";
-    const int file = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (file < 0)
-        return false;
-    const bool written = WriteChunks(file, texts) && ::fsync(file) == 0;
-    if (::close(file) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return SyncFolder(folder);
-}
-
-void BM_RawDurableWrite(benchmark::State& state)
+// The texts are the file's bytes in both sets: the phone set is ASCII, and the names, which the
+// code page cannot hold, are written in UTF-8.
+void BM_RawDurableWrite(benchmark::State& state, const std::vector<std::string>* texts)
 {
     const TempDrive drive;
     const std::string folder = drive.HostPath(ListFolderOnDrive());
     const std::string path = drive.HostPath(ListFileOnDrive());
-    WriteBytes(path, ListFileOf(Texts()));
+    WriteBytes(path, ListFileOf(*texts));
     for (auto _ : state)
-        if (!DurableWrite(folder, path, Texts()))
+        if (!DurableWrite(folder, path, *texts))
             state.SkipWithError("the reference save failed");
 }
-BENCHMARK(BM_RawDurableWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawDurableWrite, phone, &PhoneTexts())->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RawDurableWrite, names, &NameTexts())->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // One QSaveFile write of the file's bytes, with the flush, fsync and commit a safe save needs.
 void BM_SaveFileOneWrite(benchmark::State& state)
 {
     const TempDrive drive;
     const QString path = QString::fromStdString(drive.HostPath(ListFileOnDrive()));
-    const std::string bytes = ListFileOf(Texts());
+    const std::string bytes = ListFileOf(PhoneTexts());
     WriteBytes(path.toStdString(), bytes);
     for (auto _ : state) {
         QSaveFile file(path);
@@ -137,30 +88,38 @@ void BM_SaveFileOneWrite(benchmark::State& state)
 }
 BENCHMARK(BM_SaveFileOneWrite)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_ReadListFile(benchmark::State& state)
+void BM_ReadListFile(benchmark::State& state, const std::vector<std::string>* texts)
 {
-    LoadList(state, Texts());
+    LoadList(state, *texts);
 }
-BENCHMARK(BM_ReadListFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadListFile, phone, &PhoneTexts())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadListFile, names, &NameTexts())->Unit(benchmark::kMillisecond);
 
-void BM_ReadLinesPlainly(benchmark::State& state)
+void BM_ReadLinesPlainly(benchmark::State& state, const std::vector<std::string>* texts)
 {
     const TempDrive drive;
     const std::string path = drive.HostPath(ListFileOnDrive());
-    WriteBytes(path, ListFileOf(Texts()));
+    WriteBytes(path, ListFileOf(*texts));
     std::vector<std::string> lines;
     for (auto _ : state)
         lines = ReadLinesPlainly(path, lines.size());
-    if (lines.size() != Texts().size())
+    if (lines != *texts)
         state.SkipWithError("the reference read the wrong lines");
 }
-BENCHMARK(BM_ReadLinesPlainly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadLinesPlainly, phone, &PhoneTexts())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadLinesPlainly, names, &NameTexts())->Unit(benchmark::kMillisecond);
 
 const bool Goals = [] {
-    AddRatioGoal("write", RealTimeRatio("BM_WriteListFile/real_time", "BM_RawDurableWrite/real_time"), 1.15);
-    AddTimeRatioGoal("read", "BM_ReadListFile", "BM_ReadLinesPlainly", 1.2);
+    for (const char* set : {"phone", "names"}) {
+        const std::string after = std::string(set) == "phone" ? "" : std::string("_") + set;
+        const std::string on = std::string("/") + set;
+        AddRatioGoal("write" + after,
+                     RealTimeRatio("BM_WriteListFile" + on + "/real_time", "BM_RawDurableWrite" + on + "/real_time"),
+                     1.15);
+        AddTimeRatioGoal("read" + after, "BM_ReadListFile" + on, "BM_ReadLinesPlainly" + on, 1.2);
+    }
     AddInfo("write_over_one_qsavefile_write",
-            RealTimeRatio("BM_WriteListFile/real_time", "BM_SaveFileOneWrite/real_time"));
+            RealTimeRatio("BM_WriteListFile/phone/real_time", "BM_SaveFileOneWrite/real_time"));
     return true;
 }();
 

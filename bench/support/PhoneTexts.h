@@ -1,6 +1,7 @@
 #pragma once
 // The texts the benchmarks work on, in UTF-8 as the program holds its items, made from a fixed
-// seed so that every run sees the same. Every character is one of the code page's.
+// seed so that every run sees the same. Every character is one of the code page's, but in
+// MixedNameTexts.
 
 #include <string>
 #include <vector>
@@ -19,3 +20,7 @@ std::vector<std::string> SharedPrefixTexts(std::size_t count = 32767);
 // The same texts, but 1 in 100 has another 200-character prefix (one of 26 letters repeated, some
 // before and some after the shared one): no prefix is shared by all of them.
 std::vector<std::string> MixedPrefixTexts(std::size_t count = 32767);
+
+// The phone-list-like entries made of Czech, Polish, Hungarian, Turkish, Greek and Russian names,
+// in their own letters, most of which the code page has not.
+std::vector<std::string> MixedNameTexts(std::size_t count = 32767);

@@ -160,6 +160,12 @@ int TListBoxItems::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : Count();
 }
 
+QModelIndex TListBoxItems::index(int row, int column, const QModelIndex& parent) const
+{
+    const bool inList = row >= 0 && row < Count() && column == 0 && !parent.isValid();
+    return inList ? createIndex(row, column) : QModelIndex();
+}
+
 QVariant TListBoxItems::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= Count())

@@ -38,6 +38,9 @@ public:
     void SetSortedInsertion(bool sorted);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // The same index as the base class makes, without its calls of rowCount and columnCount: a
+    // view's layout asks for every row's index each time the list changes.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 protected:

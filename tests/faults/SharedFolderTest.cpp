@@ -24,7 +24,6 @@
 #include <filesystem>
 #include <functional>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,8 +63,7 @@ std::string PrivateLinesShownIn(const std::string& hostFolder)
 // Becomes the user, a member of the list's group; false when it cannot.
 bool Become(uid_t user)
 {
-    const gid_t groups[] = {ListGroup};
-    return setgroups(1, groups) == 0 && setresgid(user, user, user) == 0 && setresuid(user, user, user) == 0;
+    return BecomeUser(user, {ListGroup});
 }
 
 // The folders of the shared list: the drive's top open to all, the list's folder the group's

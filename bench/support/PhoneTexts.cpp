@@ -39,7 +39,8 @@ std::string Digits(std::mt19937& random, int count)
     return digits;
 }
 
-// "<last> <first>\t<digits>", the digits making the entry 19 characters long (at least 6).
+} // namespace
+
 std::vector<std::string> NameTexts(std::size_t count, unsigned seed, std::span<const std::string_view> firstNames,
                                    std::span<const std::string_view> lastNames)
 {
@@ -61,8 +62,6 @@ std::vector<std::string> NameTexts(std::size_t count, unsigned seed, std::span<c
     }
     return texts;
 }
-
-} // namespace
 
 std::vector<std::string> PhoneListTexts(std::size_t count)
 {

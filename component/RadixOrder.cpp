@@ -43,7 +43,7 @@ class KeyRadixSort {
     static HeadedSlot HeadOf(HeadedSlot value) { return value >> SlotBits; }
 
 public:
-    KeyRadixSort(const KeyBlock& block, const SlotBefore& sameKey) : FBlock(block), FSameKey(sameKey) {}
+    KeyRadixSort(const KeyBlock& block, EqualKeyOrder& sameKey) : FBlock(block), FSameKey(sameKey) {}
 
     void Append(std::span<const int> slots, std::vector<int>& order)
     {
@@ -193,20 +193,24 @@ private:
     }
 
     // Items with the same key, in their final order.
-    void OrderSameKeys(std::span<HeadedSlot> run) const
+    void OrderSameKeys(std::span<HeadedSlot> run)
     {
-        std::sort(run.begin(), run.end(),
-                  [this](HeadedSlot a, HeadedSlot b) { return FSameKey(SlotOf(a), SlotOf(b)); });
+        FSameKeySlots.resize(run.size());
+        std::transform(run.begin(), run.end(), FSameKeySlots.begin(), SlotOf);
+        FSameKey.Order(FSameKeySlots);
+        std::transform(FSameKeySlots.begin(), FSameKeySlots.end(), run.begin(),
+                       [](int slot) { return static_cast<HeadedSlot>(slot); });
     }
 
     const KeyBlock& FBlock;
-    const SlotBefore& FSameKey;
+    EqualKeyOrder& FSameKey;
+    std::vector<int> FSameKeySlots;
     std::vector<HeadedSlot> FScratch;
 };
 
 } // namespace
 
-void AppendInKeyOrder(std::span<const int> slots, const KeyBlock& block, const SlotBefore& sameKey,
+void AppendInKeyOrder(std::span<const int> slots, const KeyBlock& block, EqualKeyOrder& sameKey,
                       std::vector<int>& order)
 {
     __extension__ using WideHeadedSlot = unsigned __int128;

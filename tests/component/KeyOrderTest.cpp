@@ -58,12 +58,12 @@ std::vector<int> InsertionOrder(const std::vector<std::string>& texts, const Tex
 }
 
 std::vector<int> KeyOrderOf(const std::vector<std::string>& texts, const TPrimaryShortcut& shortcut,
-                            const TextCompare& compare)
+                            const UCollator* collator, const TextCompare& compare)
 {
     std::vector<const std::string*> pointers;
     for (const std::string& text : texts)
         pointers.push_back(&text);
-    return KeyOrder(std::move(pointers), shortcut, compare);
+    return KeyOrder(std::move(pointers), shortcut, collator, compare);
 }
 
 // Names with their case and accent variants, ß, æ, and the letters of the locales' contractions
@@ -111,7 +111,8 @@ void ExpectTheInsertionsOrder(const char* locale, const std::vector<std::string>
         std::vector<std::string> texts(random() % (longest + 1));
         for (std::string& text : texts)
             text = draw(random);
-        ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), InsertionOrder(texts, compare)) << "list " << list;
+        ASSERT_EQ(KeyOrderOf(texts, shortcut, collation.Collator(), compare), InsertionOrder(texts, compare))
+            << "list " << list;
     }
 }
 
@@ -198,7 +199,8 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
             std::vector<std::string> texts(random() % 301);
             for (std::string& text : texts)
                 text = pool[random() % pool.size()];
-            ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), InsertionOrder(texts, compare)) << "list " << list;
+            ASSERT_EQ(KeyOrderOf(texts, shortcut, collation.Collator(), compare), InsertionOrder(texts, compare))
+                << "list " << list;
         }
     }
 }
@@ -228,10 +230,9 @@ TEST(KeyOrder, OrdersNamesBeyondTheCodePageAsTheirLocaleDoes)
         SCOPED_TRACE(locale);
         const PoolCollation collation(locale, texts);
         const TPrimaryShortcut shortcut(collation.Collator());
-        const std::vector<int> order =
-            KeyOrderOf(texts, shortcut, [&collation](const std::string& s1, const std::string& s2) {
-                return collation.Compare(s1, s2);
-            });
+        const std::vector<int> order = KeyOrderOf(
+            texts, shortcut, collation.Collator(),
+            [&collation](const std::string& s1, const std::string& s2) { return collation.Compare(s1, s2); });
         std::vector<std::string> ordered;
         for (const int i : order)
             ordered.push_back(texts[static_cast<std::size_t>(i)]);

@@ -240,6 +240,23 @@ TEST(KeyOrder, OrdersNamesBeyondTheCodePageAsTheirLocaleDoes)
     }
 }
 
+// Long runs of texts that only the collation's later levels tell apart: a name in every case and
+// with accents, in composed and decomposed forms (canonically equivalent texts are one equal
+// run), repeated, and with ½, ¼ or a soft hyphen, which have no key. Grouped by their bytes and
+// ordered by sort keys, they keep the binary insertion's order, every equal run reversed.
+TEST(KeyOrder, GivesTheInsertionsOrderOnRunsThatOnlyLaterLevelsTellApart)
+{
+    std::vector<std::string> pool;
+    for (const char* first : {"a", "A", "á", "a\u0301", "Á", "å", "a\u030A", "ä"})
+        for (const char* second : {"n", "N", "ň", "n\u030C", "ñ"})
+            for (const char* end : {"", "½", "\u00AD", "¼x", "ő", "o\u030B", "ł"})
+                pool.push_back(std::string("N") + first + second + "a" + end);
+    for (const char* locale : {"", "hu_HU", "da_DK", "cs_CZ", "pl_PL", "ca", "es@collation=traditional", "ru_RU"})
+        ExpectTheInsertionsOrder(
+            locale, pool, 8, [&](std::mt19937& random) { return pool[random() % (random() % 2 ? 12 : pool.size())]; },
+            2000);
+}
+
 // Short lists are sorted by comparing long heads of their keys, long ones by radix passes over
 // shorter heads: lists of up to 6,000 texts from the pool keep the binary insertion's order too.
 TEST(KeyOrder, GivesTheBinaryInsertionsOrderOnLongLists)

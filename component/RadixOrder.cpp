@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -208,14 +209,48 @@ private:
     std::vector<HeadedSlot> FScratch;
 };
 
-} // namespace
+// The order of two keys: their bytes, then their length.
+int CompareKeys(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
+{
+    const int order = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    return order != 0 ? order : (a.size() > b.size()) - (a.size() < b.size());
+}
 
-void AppendInKeyOrder(std::span<const int> slots, const KeyBlock& block, EqualKeyOrder& sameKey,
-                      std::vector<int>& order)
+void AppendInRadixOrder(std::span<const int> slots, const KeyBlock& block, EqualKeyOrder& sameKey,
+                        std::vector<int>& order)
 {
     __extension__ using WideHeadedSlot = unsigned __int128;
     if (slots.size() < WideHeadsBelow)
         KeyRadixSort<WideHeadedSlot>(block, sameKey).Append(slots, order);
     else
         KeyRadixSort<std::uint64_t>(block, sameKey).Append(slots, order);
+}
+
+} // namespace
+
+// A list that is in order already, but for the texts added at its end, is read once for the
+// length of its ordered start: only the rest is sorted, then merged with it.
+void AppendInKeyOrder(std::span<const int> slots, const KeyBlock& block, EqualKeyOrder& sameKey,
+                      std::vector<int>& order)
+{
+    std::size_t ordered = slots.empty() ? 0 : 1;
+    while (ordered < slots.size() && CompareKeys(block.Key(slots[ordered - 1]), block.Key(slots[ordered])) <= 0)
+        ++ordered;
+    if (ordered < slots.size() / 2) {
+        AppendInRadixOrder(slots, block, sameKey, order);
+        return;
+    }
+    std::vector<int> start(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(ordered));
+    for (auto run = start.begin(); run != start.end();) {
+        const auto end = std::find_if(run + 1, start.end(),
+                                      [&](int slot) { return CompareKeys(block.Key(*run), block.Key(slot)) != 0; });
+        sameKey.Order(std::span<int>(run, end));
+        run = end;
+    }
+    std::vector<int> rest;
+    AppendInRadixOrder(slots.subspan(ordered), block, sameKey, rest);
+    std::merge(start.begin(), start.end(), rest.begin(), rest.end(), std::back_inserter(order), [&](int a, int b) {
+        const int byKey = CompareKeys(block.Key(a), block.Key(b));
+        return byKey < 0 || (byKey == 0 && sameKey.Before(a, b));
+    });
 }

@@ -12,6 +12,7 @@
 
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -255,6 +256,34 @@ TEST(KeyOrder, GivesTheInsertionsOrderOnRunsThatOnlyLaterLevelsTellApart)
         ExpectTheInsertionsOrder(
             locale, pool, 8, [&](std::mt19937& random) { return pool[random() % (random() % 2 ? 12 : pool.size())]; },
             2000);
+}
+
+// A list already in order, with or without texts added at its end, is sorted only past its
+// ordered start and merged with it: equal texts and texts of the same key on both sides of the
+// seam keep the binary insertion's order.
+TEST(KeyOrder, GivesTheInsertionsOrderOnAListInOrderWithTextsAddedAtItsEnd)
+{
+    const std::vector<std::string> pool = Pool();
+    for (const char* locale : {"", "da_DK", "cs_CZ"}) {
+        SCOPED_TRACE(locale);
+        const PoolCollation collation(locale, pool);
+        const TPrimaryShortcut shortcut(collation.Collator());
+        const TextCompare compare = [&collation](const std::string& s1, const std::string& s2) {
+            return collation.Compare(s1, s2);
+        };
+        std::mt19937 random(3);
+        for (const std::size_t added : {0, 1, 40, 400}) {
+            std::vector<std::string> texts(1500);
+            for (std::string& text : texts)
+                text = pool[random() % pool.size()];
+            std::stable_sort(texts.begin(), texts.end(),
+                             [&](const std::string& a, const std::string& b) { return compare(a, b) < 0; });
+            for (std::size_t i = 0; i < added; ++i)
+                texts.push_back(pool[random() % pool.size()]);
+            ASSERT_EQ(KeyOrderOf(texts, shortcut, collation.Collator(), compare), InsertionOrder(texts, compare))
+                << added << " added";
+        }
+    }
 }
 
 // Short lists are sorted by comparing long heads of their keys, long ones by radix passes over

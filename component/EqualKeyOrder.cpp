@@ -47,7 +47,11 @@ bool EqualKeyOrder::GroupIdentical(std::span<int> slots)
 {
     const std::string& first = Text(slots.front());
     if (std::all_of(slots.begin() + 1, slots.end(), [&](int slot) { return Text(slot) == first; })) {
-        std::sort(slots.begin(), slots.end(), std::greater<>());
+        // The slots of a run come in ascending order, but for the texts without a key.
+        if (std::is_sorted(slots.begin(), slots.end()))
+            std::reverse(slots.begin(), slots.end());
+        else
+            std::sort(slots.begin(), slots.end(), std::greater<>());
         return false;
     }
     std::sort(slots.begin(), slots.end(), [this](int a, int b) {

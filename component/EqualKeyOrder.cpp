@@ -1,5 +1,7 @@
 #include "component/EqualKeyOrder.h"
 
+#include "platform/text/TPrimaryShortcut.h"
+
 #include <unicode/ustring.h>
 
 #include <algorithm>
@@ -24,10 +26,15 @@ void EqualKeyOrder::Order(std::span<int> slots)
         std::sort(slots.begin(), slots.end(), [this](int a, int b) { return Before(a, b); });
         return;
     }
-    const auto key = [this](std::uint32_t group) {
+    const auto wholeKey = [this](std::uint32_t group) {
         return std::string_view(reinterpret_cast<const char*>(FKeyBytes.data()) + FKeyStarts[group],
                                 FKeyStarts[group + 1] - FKeyStarts[group]);
     };
+    // The start that every key of the run shares (their primary weights, mostly) is compared once.
+    std::size_t shared = wholeKey(0).size();
+    for (std::uint32_t group = 1; group + 1 < FKeyStarts.size() && shared > 0; ++group)
+        shared = TPrimaryShortcut::CommonPrefix(wholeKey(0).substr(0, shared), wholeKey(group));
+    const auto key = [&](std::uint32_t group) { return wholeKey(group).substr(shared); };
     std::sort(FMembers.begin(), FMembers.end(), [&](const Member& a, const Member& b) {
         if (a.Group == b.Group)
             return a.Slot > b.Slot;
@@ -72,6 +79,13 @@ bool EqualKeyOrder::GroupIdentical(std::span<int> slots)
 // whose characters ICU's conversion and its collation need not read alike.
 bool EqualKeyOrder::MakeSortKeys()
 {
+    if (!FTertiary) {
+        UErrorCode status = U_ZERO_ERROR;
+        FTertiary.reset(ucol_clone(FCollator, &status));
+        if (U_FAILURE(status))
+            return false;
+        ucol_setStrength(FTertiary.get(), UCOL_TERTIARY);
+    }
     FKeyBytes.clear();
     FKeyStarts.assign(1, 0);
     for (const int slot : FGroupSlots) {
@@ -89,7 +103,7 @@ bool EqualKeyOrder::MakeSortKeys()
         for (;;) {
             FKeyBytes.resize(start + room);
             const auto length = static_cast<std::size_t>(ucol_getSortKey(
-                FCollator, FWide.data(), wideLength, FKeyBytes.data() + start, static_cast<int32_t>(room)));
+                FTertiary.get(), FWide.data(), wideLength, FKeyBytes.data() + start, static_cast<int32_t>(room)));
             if (length <= room) {
                 FKeyBytes.resize(start + length);
                 break;

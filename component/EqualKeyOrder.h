@@ -1,15 +1,16 @@
 #pragma once
-// The final order of texts that their primary keys do not tell apart (texts of the same key, and
-// texts without one), for the empty event's order (KeyOrder.h): ascending by the collation, and
-// texts that compare equal in reverse of their slots. Identical texts are grouped first, by their
-// bytes; the collation then reads each distinct text once, as an ICU sort key of the collator
-// (its later levels: case, accents, the identical level), and only texts whose sort keys are the
-// same are compared. Why, and the test that holds it to the binary insertion: doc/sorting.md.
+// The final order of texts whose primary keys are the same, for the empty event's order
+// (KeyOrder.h): ascending by the collation, and texts that compare equal in reverse of their
+// slots. Identical texts are grouped first, by their bytes; the collation then reads each
+// distinct text once, as an ICU sort key of the collator at the tertiary level (case and
+// accents), and only texts whose sort keys are the same are compared. Why, and the test that
+// holds it to the binary insertion: doc/sorting.md.
 
 #include <unicode/ucol.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,8 +42,14 @@ private:
     bool GroupIdentical(std::span<int> slots);
     bool MakeSortKeys();
 
+    struct CollatorCloser {
+        void operator()(UCollator* collator) const { ucol_close(collator); }
+    };
+
     std::span<const std::string* const> FTexts;
     const UCollator* FCollator;
+    // The collator's clone at the tertiary level, made for the first run that needs sort keys.
+    std::unique_ptr<UCollator, CollatorCloser> FTertiary;
     const TextCompare& FCompare;
 
     // A run's distinct texts (the first slot of each group of identical ones), the group of each

@@ -1,8 +1,8 @@
 #pragma once
-// The final order of texts whose primary keys are the same, for the empty event's order
-// (KeyOrder.h): ascending by the collation, and texts that compare equal in reverse of their
-// slots. Identical texts are grouped first, by their bytes; the collation then reads each
-// distinct text once, as an ICU sort key of the collator at the tertiary level (case and
+// The final order of texts whose primary keys are the same, or that have none, for the empty
+// event's order (KeyOrder.h): ascending by the collation, and texts that compare equal in reverse
+// of their slots. Identical texts are grouped first, by their bytes; the collation then reads
+// each distinct text once, as an ICU sort key of the collator at the tertiary level (case and
 // accents), and only texts whose sort keys are the same are compared. Why, and the test that
 // holds it to the binary insertion: doc/sorting.md.
 

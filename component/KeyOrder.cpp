@@ -21,7 +21,7 @@ std::vector<int> KeyOrder(std::vector<const std::string*> texts, const TPrimaryS
     if (block.Unkeyed().empty())
         return keyed;
     std::vector<int> unkeyed = block.Unkeyed();
-    std::sort(unkeyed.begin(), unkeyed.end(), [&sameKey](int a, int b) { return sameKey.Before(a, b); });
+    sameKey.Order(unkeyed);
     std::vector<int> order(keyed.size() + unkeyed.size());
     std::merge(keyed.begin(), keyed.end(), unkeyed.begin(), unkeyed.end(), order.begin(),
                [&sameKey](int a, int b) { return sameKey.Before(a, b); });

@@ -22,6 +22,7 @@
 #include "bench/support/PlainLines.h"
 #include "bench/support/ProgramWork.h"
 #include "bench/support/RawSave.h"
+#include "bench/support/TextSets.h"
 #include "tests/support/ListFilePaths.h"
 #include "tests/support/TempDrive.h"
 
@@ -44,8 +45,7 @@ const std::vector<std::string>& PhoneTexts()
 
 const std::vector<std::string>& NameTexts()
 {
-    static const std::vector<std::string> texts = MixedNameTexts();
-    return texts;
+    return MixedNamesTextSet().Texts;
 }
 
 void BM_WriteListFile(benchmark::State& state, const std::vector<std::string>* texts)

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -202,29 +203,89 @@ void AddFirstSortGoal()
         0.6);
 }
 
-// In the root collation (C.UTF-8) every goal; in another locale (bench/run runs the program
-// again in each of its locales) the sorts against their four references, each goal's name ending
-// in "@" and the locale.
+// The sorts against their four references on a set, the goals' names ending in after.
+void AddReferenceGoals(const TextSet& set, double lstrcmpLimit, double sortKeysLimit, const std::string& after)
+{
+    AddTimeRatioGoalOnTextSet(set, "sort", "SortAscending", SortAscending, "StableSort", StableSort, lstrcmpLimit,
+                              after);
+    AddTimeRatioGoalOnTextSet(set, "sort_utf8", "SortAscending", SortAscending, "StableSortUtf8", StableSortUtf8, 0.5,
+                              after);
+    AddTimeRatioGoalOnTextSet(set, "sort_qcollator", "SortAscending", SortAscending, "StableSortQCollator",
+                              StableSortQCollator, 0.3, after);
+    AddTimeRatioGoalOnTextSet(set, "sort_sortkeys", "SortAscending", SortAscending, "StableSortSortKeys",
+                              StableSortSortKeys, sortKeysLimit, after);
+}
+
+// The names that differ only in case or accents, against three references: what tells them
+// apart is read at the collation's later levels.
+void AddVariantGoals(const std::string& after)
+{
+    for (const TextSet& set : VariantTextSets()) {
+        AddTimeRatioGoalOnTextSet(set, "sort", "SortAscending", SortAscending, "StableSort", StableSort, 0.5, after);
+        AddTimeRatioGoalOnTextSet(set, "sort_utf8", "SortAscending", SortAscending, "StableSortUtf8", StableSortUtf8,
+                                  0.5, after);
+        AddTimeRatioGoalOnTextSet(set, "sort_sortkeys", "SortAscending", SortAscending, "StableSortSortKeys",
+                                  StableSortSortKeys, 1.0, after);
+    }
+}
+
+// A language's own names in its own locale, against the UTF-8 sort ("sort_names_hu@hu_HU").
+void AddLanguageGoal(const std::string& language, const std::string& after)
+{
+    AddTimeRatioGoalOnTextSet(LanguageNamesTextSet(language), "sort", "SortAscending", SortAscending, "StableSortUtf8",
+                              StableSortUtf8, 0.5, after);
+}
+
+// The locales whose own sets alone are measured in them: their names, and whether the mixed
+// names and the case and accent variants are.
+struct LanguageLocale {
+    const char* Locale;
+    const char* Language; // its names' set, or none
+    bool MixedNames;
+    bool Variants;
+};
+constexpr LanguageLocale LanguageLocales[] = {
+    {"hu_HU", "hu", false, true}, {"ca_ES", "ca", false, false}, {"es_ES@collation=traditional", "es", false, false},
+    {"cs_CZ", "cs", true, false}, {"pl_PL", "pl", true, false},  {"ru_RU", nullptr, true, false},
+};
+
+// In the root collation (C.UTF-8) every goal. In another locale (bench/run runs the program again
+// in each of its locales) each goal's name ends in "@" and the locale: in one of LanguageLocales
+// its own sets' goals alone, in another the sorts against their four references (and in da_DK
+// the Danish names).
 const bool Registered = [] {
     const std::string locale = UserCollationLocale();
     const std::string after = locale.empty() ? std::string() : "@" + locale;
+    for (const LanguageLocale& language : LanguageLocales) {
+        if (locale != language.Locale)
+            continue;
+        if (language.Language)
+            AddLanguageGoal(language.Language, after);
+        if (language.MixedNames)
+            AddReferenceGoals(MixedNamesTextSet(), 0.5, 0.5, after);
+        if (language.Variants)
+            AddVariantGoals(after);
+        return true;
+    }
     // The texts that share a 200-character prefix leave every sort the same long stretch to read
     // past, whatever it compares.
     for (const TextSet& set : SortTextSets())
-        AddTimeRatioGoalOnTextSet(set, "sort", "SortAscending", SortAscending, "StableSort", StableSort,
-                                  set.Name == "prefix200" ? 0.8 : 0.5, after);
+        AddReferenceGoals(set, set.Name == "prefix200" ? 0.8 : 0.5, 0.5, after);
     for (const TextSet& set : SmallPhoneTextSets())
         AddTimeRatioGoalOnTextSet(set, "sort", "SortAscending", SortAscending, "StableSort", StableSort, 0.5, after);
-    for (const TextSet& set : SortTextSets()) {
-        AddTimeRatioGoalOnTextSet(set, "sort_utf8", "SortAscending", SortAscending, "StableSortUtf8", StableSortUtf8,
-                                  0.5, after);
-        AddTimeRatioGoalOnTextSet(set, "sort_qcollator", "SortAscending", SortAscending, "StableSortQCollator",
-                                  StableSortQCollator, 0.3, after);
-        AddTimeRatioGoalOnTextSet(set, "sort_sortkeys", "SortAscending", SortAscending, "StableSortSortKeys",
-                                  StableSortSortKeys, 0.5, after);
-    }
+    if (locale == "da_DK")
+        AddLanguageGoal("da", after);
     if (!locale.empty())
         return true;
+    AddVariantGoals(after);
+    // Repeated entries and entries without keys, which the primary keys do not order, and lists
+    // already in order.
+    const std::map<std::string, double> repeatedLimits = {
+        {"equal", 0.5}, {"dup10", 0.5}, {"unkeyed", 0.8}, {"sorted", 0.4}, {"sortedtail", 0.4}};
+    for (const TextSet& set : RepeatedTextSets())
+        AddTimeRatioGoalOnTextSet(set, "sort", "SortAscending", SortAscending, "StableSort", StableSort,
+                                  repeatedLimits.at(set.Name), after);
+    AddReferenceGoals(MixedNamesTextSet(), 0.5, 0.5, after);
     AddFirstSortGoal();
     AddTimeRatioGoalOnTextSet(PhoneTextSet(), "sort_descending", "SortDescending", SortDescending,
                               "StableSortDescending", StableSortDescending, 1.3);

@@ -10,24 +10,21 @@
 #include <string>
 
 std::vector<int> KeyOrder(std::vector<const std::string*> texts, const TPrimaryShortcut& shortcut,
-                          const TextCompare& compare)
+                          const UCollator* collator, const TextCompare& compare)
 {
     const KeyBlock block(texts, shortcut);
-    // The final order of two texts: the comparison's, and the later first among equal texts.
-    const SlotBefore before = [&texts, &compare](int a, int b) {
-        const int order = compare(*texts[static_cast<std::size_t>(a)], *texts[static_cast<std::size_t>(b)]);
-        return order < 0 || (order == 0 && a > b);
-    };
+    EqualKeyOrder sameKey(texts, collator, compare);
     std::vector<int> keyed;
     keyed.reserve(texts.size());
     for (const std::vector<int>* group : {&block.Before(), &block.Sharing(), &block.After()})
-        AppendInKeyOrder(*group, block, before, keyed);
+        AppendInKeyOrder(*group, block, sameKey, keyed);
     if (block.Unkeyed().empty())
         return keyed;
     std::vector<int> unkeyed = block.Unkeyed();
-    std::sort(unkeyed.begin(), unkeyed.end(), before);
+    sameKey.Order(unkeyed);
     std::vector<int> order(keyed.size() + unkeyed.size());
-    std::merge(keyed.begin(), keyed.end(), unkeyed.begin(), unkeyed.end(), order.begin(), before);
+    std::merge(keyed.begin(), keyed.end(), unkeyed.begin(), unkeyed.end(), order.begin(),
+               [&sameKey](int a, int b) { return sameKey.Before(a, b); });
     return order;
 }
 
@@ -44,7 +41,7 @@ std::vector<int> LstrcmpOrder(std::span<const std::string> items)
         texts[i] = &items[i];
     }
     static const TextCompare byLstrcmp = [](const std::string& s1, const std::string& s2) { return lstrcmp(s1, s2); };
-    return KeyOrder(std::move(texts), SystemShortcut(), byLstrcmp);
+    return KeyOrder(std::move(texts), SystemShortcut(), SystemCollator(), byLstrcmp);
 }
 
 bool LstrcmpOrderUsesKeys()

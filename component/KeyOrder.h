@@ -8,9 +8,9 @@
 // which locales and why, and the test that holds this order to the binary insertion's:
 // doc/sorting.md.
 
+#include "component/EqualKeyOrder.h"
 #include "platform/text/TPrimaryShortcut.h"
 
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,8 +22,7 @@ std::vector<int> LstrcmpOrder(std::span<const std::string> items);
 bool LstrcmpOrderUsesKeys();
 
 // The same order of texts by another collation: compare is that collation (its sign), shortcut
-// the one made from its collator. Text i afterwards is the one that was at order[i]. For tests
-// in other locales than the one lstrcmp uses.
-using TextCompare = std::function<int(const std::string&, const std::string&)>;
+// the one made from its collator, whose sort keys order as compare does. Text i afterwards is the
+// one that was at order[i]. For tests in other locales than the one lstrcmp uses.
 std::vector<int> KeyOrder(std::vector<const std::string*> texts, const TPrimaryShortcut& shortcut,
-                          const TextCompare& compare);
+                          const UCollator* collator, const TextCompare& compare);

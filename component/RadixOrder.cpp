@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -43,7 +44,7 @@ class KeyRadixSort {
     static HeadedSlot HeadOf(HeadedSlot value) { return value >> SlotBits; }
 
 public:
-    KeyRadixSort(const KeyBlock& block, const SlotBefore& sameKey) : FBlock(block), FSameKey(sameKey) {}
+    KeyRadixSort(const KeyBlock& block, EqualKeyOrder& sameKey) : FBlock(block), FSameKey(sameKey) {}
 
     void Append(std::span<const int> slots, std::vector<int>& order)
     {
@@ -193,25 +194,63 @@ private:
     }
 
     // Items with the same key, in their final order.
-    void OrderSameKeys(std::span<HeadedSlot> run) const
+    void OrderSameKeys(std::span<HeadedSlot> run)
     {
-        std::sort(run.begin(), run.end(),
-                  [this](HeadedSlot a, HeadedSlot b) { return FSameKey(SlotOf(a), SlotOf(b)); });
+        FSameKeySlots.resize(run.size());
+        std::transform(run.begin(), run.end(), FSameKeySlots.begin(), SlotOf);
+        FSameKey.Order(FSameKeySlots);
+        std::transform(FSameKeySlots.begin(), FSameKeySlots.end(), run.begin(),
+                       [](int slot) { return static_cast<HeadedSlot>(slot); });
     }
 
     const KeyBlock& FBlock;
-    const SlotBefore& FSameKey;
+    EqualKeyOrder& FSameKey;
+    std::vector<int> FSameKeySlots;
     std::vector<HeadedSlot> FScratch;
 };
 
-} // namespace
+// The order of two keys: their bytes, then their length.
+int CompareKeys(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b)
+{
+    const int order = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    return order != 0 ? order : (a.size() > b.size()) - (a.size() < b.size());
+}
 
-void AppendInKeyOrder(std::span<const int> slots, const KeyBlock& block, const SlotBefore& sameKey,
-                      std::vector<int>& order)
+void AppendInRadixOrder(std::span<const int> slots, const KeyBlock& block, EqualKeyOrder& sameKey,
+                        std::vector<int>& order)
 {
     __extension__ using WideHeadedSlot = unsigned __int128;
     if (slots.size() < WideHeadsBelow)
         KeyRadixSort<WideHeadedSlot>(block, sameKey).Append(slots, order);
     else
         KeyRadixSort<std::uint64_t>(block, sameKey).Append(slots, order);
+}
+
+} // namespace
+
+// A list that is in order already, but for the texts added at its end, is read once for the
+// length of its ordered start: only the rest is sorted, then merged with it.
+void AppendInKeyOrder(std::span<const int> slots, const KeyBlock& block, EqualKeyOrder& sameKey,
+                      std::vector<int>& order)
+{
+    std::size_t ordered = slots.empty() ? 0 : 1;
+    while (ordered < slots.size() && CompareKeys(block.Key(slots[ordered - 1]), block.Key(slots[ordered])) <= 0)
+        ++ordered;
+    if (ordered < slots.size() / 2) {
+        AppendInRadixOrder(slots, block, sameKey, order);
+        return;
+    }
+    std::vector<int> start(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(ordered));
+    for (auto run = start.begin(); run != start.end();) {
+        const auto end = std::find_if(run + 1, start.end(),
+                                      [&](int slot) { return CompareKeys(block.Key(*run), block.Key(slot)) != 0; });
+        sameKey.Order(std::span<int>(run, end));
+        run = end;
+    }
+    std::vector<int> rest;
+    AppendInRadixOrder(slots.subspan(ordered), block, sameKey, rest);
+    std::merge(start.begin(), start.end(), rest.begin(), rest.end(), std::back_inserter(order), [&](int a, int b) {
+        const int byKey = CompareKeys(block.Key(a), block.Key(b));
+        return byKey < 0 || (byKey == 0 && sameKey.Before(a, b));
+    });
 }

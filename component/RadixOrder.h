@@ -8,15 +8,12 @@
 // order, rather than reaching the texts in the order a binary search probes them. Why, and the
 // figures that chose the sizes: doc/sorting.md.
 
+#include "component/EqualKeyOrder.h"
 #include "component/KeyBlock.h"
 
-#include <functional>
 #include <span>
 #include <vector>
 
-// Whether the text at one slot comes before the text at another (they have the same key).
-using SlotBefore = std::function<bool(int, int)>;
-
 // Appends slots to order, sorted by their keys in block; slots of the same key by sameKey.
-void AppendInKeyOrder(std::span<const int> slots, const KeyBlock& block, const SlotBefore& sameKey,
+void AppendInKeyOrder(std::span<const int> slots, const KeyBlock& block, EqualKeyOrder& sameKey,
                       std::vector<int>& order);

@@ -24,15 +24,6 @@ constexpr std::array<std::string_view, 16> AccentedLastNames = {
     "Müller",    "müller", "Muller", "Mueller",  "Groß",     "groß",  "Gross", "Jørgensen",
     "Jorgensen", "Åström", "Astrom", "Lévesque", "Levesque", "Schön", "Schon", "ærbø"};
 
-// Czech, Polish, Hungarian, Turkish, Greek and Russian names, many with letters the code page has
-// not (ř, ł, ő, ğ, the Greek and Cyrillic alphabets).
-constexpr std::array<std::string_view, 16> MixedFirstNames = {
-    "Jiří",    "Šárka", "Łukasz",  "Małgorzata", "Zoltán", "Erzsébet", "Çağlar", "Gülşen",
-    "Γιώργος", "Ελένη", "Дмитрий", "Татьяна",    "Ondřej", "Żaneta",   "Ödön",   "İsmail"};
-constexpr std::array<std::string_view, 16> MixedLastNames = {
-    "Dvořák",       "Černá",     "Wójcik", "Grzegorczyk", "Szőke", "Kovács", "Yılmaz", "Öztürk",
-    "Παπαδόπουλος", "Οικονόμου", "Иванов", "Смирнова",    "Kříž",  "Łęcki",  "Győri",  "Şahin"};
-
 // The characters of a UTF-8 text: its bytes but those that continue a character.
 int CharacterCount(std::string_view text)
 {
@@ -48,7 +39,8 @@ std::string Digits(std::mt19937& random, int count)
     return digits;
 }
 
-// "<last> <first>\t<digits>", the digits making the entry 19 characters long (at least 6).
+} // namespace
+
 std::vector<std::string> NameTexts(std::size_t count, unsigned seed, std::span<const std::string_view> firstNames,
                                    std::span<const std::string_view> lastNames)
 {
@@ -70,8 +62,6 @@ std::vector<std::string> NameTexts(std::size_t count, unsigned seed, std::span<c
     }
     return texts;
 }
-
-} // namespace
 
 std::vector<std::string> PhoneListTexts(std::size_t count)
 {
@@ -106,9 +96,4 @@ std::vector<std::string> MixedPrefixTexts(std::size_t count)
         texts.push_back(start + Digits(random, 8));
     }
     return texts;
-}
-
-std::vector<std::string> MixedNameTexts(std::size_t count)
-{
-    return NameTexts(count, Seed + 4, MixedFirstNames, MixedLastNames);
 }

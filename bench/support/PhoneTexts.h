@@ -1,9 +1,10 @@
 #pragma once
 // The texts the benchmarks work on, in UTF-8 as the program holds its items, made from a fixed
-// seed so that every run sees the same. Every character is one of the code page's, but in
-// MixedNameTexts.
+// seed so that every run sees the same. Every character is one of the code page's.
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Phone-list-like entries: mixed-case names with a number, about 19 characters, about 3 % of
@@ -21,6 +22,7 @@ std::vector<std::string> SharedPrefixTexts(std::size_t count = 32767);
 // before and some after the shared one): no prefix is shared by all of them.
 std::vector<std::string> MixedPrefixTexts(std::size_t count = 32767);
 
-// The phone-list-like entries made of Czech, Polish, Hungarian, Turkish, Greek and Russian names,
-// in their own letters, most of which the code page has not.
-std::vector<std::string> MixedNameTexts(std::size_t count = 32767);
+// Entries "<last> <first>\t<digits>" of names drawn from the two lists, the digits making an
+// entry 19 characters long (at least 6), about 3 % of them exact duplicates of an earlier entry.
+std::vector<std::string> NameTexts(std::size_t count, unsigned seed, std::span<const std::string_view> firstNames,
+                                   std::span<const std::string_view> lastNames);

@@ -13,6 +13,7 @@
 
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -59,12 +60,12 @@ std::vector<int> InsertionOrder(const std::vector<std::string>& texts, const Tex
 }
 
 std::vector<int> KeyOrderOf(const std::vector<std::string>& texts, const TPrimaryShortcut& shortcut,
-                            const TextCompare& compare)
+                            const UCollator* collator, const TextCompare& compare)
 {
     std::vector<const std::string*> pointers;
     for (const std::string& text : texts)
         pointers.push_back(&text);
-    return KeyOrder(std::move(pointers), shortcut, compare);
+    return KeyOrder(std::move(pointers), shortcut, collator, compare);
 }
 
 // Names with their case and accent variants, ß, æ, and the letters of the locales' contractions
@@ -112,7 +113,8 @@ void ExpectTheInsertionsOrder(const char* locale, const std::vector<std::string>
         std::vector<std::string> texts(random() % (longest + 1));
         for (std::string& text : texts)
             text = draw(random);
-        ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), InsertionOrder(texts, compare)) << "list " << list;
+        ASSERT_EQ(KeyOrderOf(texts, shortcut, collation.Collator(), compare), InsertionOrder(texts, compare))
+            << "list " << list;
     }
 }
 
@@ -199,7 +201,8 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
             std::vector<std::string> texts(random() % 301);
             for (std::string& text : texts)
                 text = pool[random() % pool.size()];
-            ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), InsertionOrder(texts, compare)) << "list " << list;
+            ASSERT_EQ(KeyOrderOf(texts, shortcut, collation.Collator(), compare), InsertionOrder(texts, compare))
+                << "list " << list;
         }
     }
 }
@@ -229,14 +232,58 @@ TEST(KeyOrder, OrdersNamesBeyondTheCodePageAsTheirLocaleDoes)
         SCOPED_TRACE(locale);
         const PoolCollation collation(locale, texts);
         const TPrimaryShortcut shortcut(collation.Collator());
-        const std::vector<int> order =
-            KeyOrderOf(texts, shortcut, [&collation](const std::string& s1, const std::string& s2) {
-                return collation.Compare(s1, s2);
-            });
+        const std::vector<int> order = KeyOrderOf(
+            texts, shortcut, collation.Collator(),
+            [&collation](const std::string& s1, const std::string& s2) { return collation.Compare(s1, s2); });
         std::vector<std::string> ordered;
         for (const int i : order)
             ordered.push_back(texts[static_cast<std::size_t>(i)]);
         EXPECT_EQ(ordered, sorted);
+    }
+}
+
+// Long runs of texts that only the collation's later levels tell apart: a name in every case and
+// with accents, in composed and decomposed forms (canonically equivalent texts are one equal
+// run), repeated, and with ½, ¼ or a soft hyphen, which have no key. Grouped by their bytes and
+// ordered by sort keys, they keep the binary insertion's order, every equal run reversed.
+TEST(KeyOrder, GivesTheInsertionsOrderOnRunsThatOnlyLaterLevelsTellApart)
+{
+    std::vector<std::string> pool;
+    for (const char* first : {"a", "A", "á", "a\u0301", "Á", "å", "a\u030A", "ä"})
+        for (const char* second : {"n", "N", "ň", "n\u030C", "ñ"})
+            for (const char* end : {"", "½", "\u00AD", "¼x", "ő", "o\u030B", "ł"})
+                pool.push_back(std::string("N") + first + second + "a" + end);
+    for (const char* locale : {"", "hu_HU", "da_DK", "cs_CZ", "pl_PL", "ca", "es@collation=traditional", "ru_RU"})
+        ExpectTheInsertionsOrder(
+            locale, pool, 8, [&](std::mt19937& random) { return pool[random() % (random() % 2 ? 12 : pool.size())]; },
+            2000);
+}
+
+// A list already in order, with or without texts added at its end, is sorted only past its
+// ordered start and merged with it: equal texts and texts of the same key on both sides of the
+// seam keep the binary insertion's order.
+TEST(KeyOrder, GivesTheInsertionsOrderOnAListInOrderWithTextsAddedAtItsEnd)
+{
+    const std::vector<std::string> pool = Pool();
+    for (const char* locale : {"", "da_DK", "cs_CZ"}) {
+        SCOPED_TRACE(locale);
+        const PoolCollation collation(locale, pool);
+        const TPrimaryShortcut shortcut(collation.Collator());
+        const TextCompare compare = [&collation](const std::string& s1, const std::string& s2) {
+            return collation.Compare(s1, s2);
+        };
+        std::mt19937 random(3);
+        for (const std::size_t added : {0, 1, 40, 400}) {
+            std::vector<std::string> texts(1500);
+            for (std::string& text : texts)
+                text = pool[random() % pool.size()];
+            std::stable_sort(texts.begin(), texts.end(),
+                             [&](const std::string& a, const std::string& b) { return compare(a, b) < 0; });
+            for (std::size_t i = 0; i < added; ++i)
+                texts.push_back(pool[random() % pool.size()]);
+            ASSERT_EQ(KeyOrderOf(texts, shortcut, collation.Collator(), compare), InsertionOrder(texts, compare))
+                << added << " added";
+        }
     }
 }
 

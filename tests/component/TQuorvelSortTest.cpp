@@ -432,6 +432,30 @@ TEST(TQuorvelSort, EmptyEventOrdersAsAHandlerCallingLstrcmp)
     }
 }
 
+// Texts that differ only in case and accents, repeated, some with bytes that are not UTF-8 (which
+// ICU reads as U+FFFD, their bytes deciding between texts it reads alike): without an event they
+// are in the order a handler calling lstrcmp gives.
+TEST(TQuorvelSort, EmptyEventOrdersVariantsAndBytesBeyondUtf8AsLstrcmp)
+{
+    struct ByLstrcmp {
+        void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S1, S2); }
+    } byLstrcmp;
+    const std::vector<std::string> names = {"Muller",    "muller",       "MULLER",    "Müller",
+                                            "müller",    "Mu\u0308ller", "M\xFFller", "m\xFFller",
+                                            "M\xFEller", "M\xC3ller",    "Mullér"};
+    std::mt19937 random(5);
+    Pairs items;
+    for (int i = 0; i < 300; ++i)
+        items.emplace_back(names[random() % names.size()], i);
+    TQuorvel byEvent(nullptr);
+    TQuorvel withoutEvent(nullptr);
+    AddAll(byEvent.Items(), items);
+    AddAll(withoutEvent.Items(), items);
+    byEvent.SetOnCompare(TCompareItemsEvent::Bind<&ByLstrcmp::Compare>(&byLstrcmp));
+    withoutEvent.SetOnCompare({});
+    EXPECT_EQ(Contents(withoutEvent.Items()), Contents(byEvent.Items()));
+}
+
 TEST(TQuorvelSort, EmptyEventComparesByLocaleInTheOrderGiven)
 {
     TQuorvel quorvel(nullptr);

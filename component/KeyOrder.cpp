@@ -44,7 +44,7 @@ std::vector<int> LstrcmpOrder(std::span<const std::string> items)
         texts[i] = &items[i];
     }
     static const TextCompare byLstrcmp = [](const std::string& s1, const std::string& s2) { return lstrcmp(s1, s2); };
-    return KeyOrder(std::move(texts), SystemShortcut(), byLstrcmp);
+    return KeyOrder(std::move(texts), SystemShortcutFor(count), byLstrcmp);
 }
 
 bool LstrcmpOrderUsesKeys()

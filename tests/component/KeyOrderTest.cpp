@@ -147,7 +147,8 @@ const std::vector<std::string> Ends = {"",    "h",  "a", "z", "ß",   "å",     
 // collation, canonically equivalent texts in reverse of their order before, whether they have
 // keys or not. The locales whose shortcut is checked against the collation, and those of other
 // scripts, sort by keys; so does a good part of the pool there, which is full of the letters of
-// contractions and of characters beyond the code page.
+// contractions and of characters beyond the code page. So does a shortcut without tables, as a
+// short list's first sort has, which sorts every text by the comparison alone.
 TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
 {
     const std::vector<std::string> pool = Pool();
@@ -182,6 +183,7 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
         SCOPED_TRACE(locale);
         const PoolCollation collation(locale, pool);
         const TPrimaryShortcut shortcut(collation.Collator());
+        const TPrimaryShortcut withoutTables;
         const TextCompare compare = [&collation](const std::string& s1, const std::string& s2) {
             return collation.Compare(s1, s2);
         };
@@ -198,7 +200,10 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
             std::vector<std::string> texts(random() % 301);
             for (std::string& text : texts)
                 text = pool[random() % pool.size()];
-            ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), InsertionOrder(texts, compare)) << "list " << list;
+            const std::vector<int> inserted = InsertionOrder(texts, compare);
+            ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), inserted) << "list " << list;
+            // A short list's first sort, before any tables are made, has no keys.
+            ASSERT_EQ(KeyOrderOf(texts, withoutTables, compare), inserted) << "list " << list << " without tables";
         }
     }
 }

@@ -63,8 +63,12 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     const bool known =
         argc >= 2 && argc <= 3 && (std::strcmp(argv[1], "program") == 0 || std::strcmp(argv[1], "reference") == 0);
+    if (!known) {
+        std::fprintf(stderr, "usage: %s program|reference [count]\n", argv[0]);
+        return 2;
+    }
     std::vector<std::string> texts = PhoneListTexts();
-    if (known && argc == 3) {
+    if (argc == 3) {
         char* end = nullptr;
         const unsigned long count = std::strtoul(argv[2], &end, 10);
         if (*argv[2] == '\0' || *end != '\0' || count == 0 || count > texts.size()) {
@@ -72,10 +76,6 @@ int main(int argc, char** argv)
             return 2;
         }
         texts.resize(count);
-    }
-    if (!known) {
-        std::fprintf(stderr, "usage: %s program|reference [count]\n", argv[0]);
-        return 2;
     }
     const Clock::duration took = std::strcmp(argv[1], "program") == 0 ? SortByProgram(texts) : SortByReference(texts);
     std::printf("sorted %lld\n",

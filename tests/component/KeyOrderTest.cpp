@@ -328,6 +328,25 @@ TEST(KeyOrder, GivesTheInsertionsOrderWhereTextsShareAStartOnlyInPart)
     }
 }
 
+// In a new process the empty event's order of short lists, which makes no tables, is the binary
+// insertion's by lstrcmp. (Each test runs in a process of its own.)
+TEST(KeyOrder, OrdersShortListsBeforeTheTablesAreMadeAsTheBinaryInsertion)
+{
+    // A sort of no texts makes no tables: it shows whether they are made.
+    if (SystemShortcutFor(0).HasPrimaryKeys())
+        GTEST_SKIP() << "the shortcut was made before this test";
+    const std::vector<std::string> pool = Pool();
+    const TextCompare byLstrcmp = [](const std::string& s1, const std::string& s2) { return lstrcmp(s1, s2); };
+    std::mt19937 random(2);
+    for (int list = 0; list < 20; ++list) {
+        std::vector<std::string> texts(random() % 61);
+        for (std::string& text : texts)
+            text = pool[random() % pool.size()];
+        ASSERT_EQ(LstrcmpOrder(texts), InsertionOrder(texts, byLstrcmp)) << "list " << list;
+    }
+    EXPECT_FALSE(SystemShortcutFor(0).HasPrimaryKeys());
+}
+
 // The list box without an event orders the benchmarks' four sets of texts, data values included,
 // as a handler calling lstrcmp does, by keys.
 TEST(KeyOrder, EmptyEventOrdersTheBenchmarksSetsAsAHandlerCallingLstrcmp)

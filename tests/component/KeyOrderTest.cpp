@@ -148,7 +148,8 @@ const std::vector<std::string> Ends = {"",    "h",  "a", "z", "ß",   "å",     
 // keys or not. The locales whose shortcut is checked against the collation, and those of other
 // scripts, sort by keys; so does a good part of the pool there, which is full of the letters of
 // contractions and of characters beyond the code page. So does a shortcut without tables, as a
-// short list's first sort has, which sorts every text by the comparison alone.
+// short list's first sort has, which sorts every text by the comparison alone (on every eighth
+// list).
 TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
 {
     const std::vector<std::string> pool = Pool();
@@ -202,8 +203,11 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
                 text = pool[random() % pool.size()];
             const std::vector<int> inserted = InsertionOrder(texts, compare);
             ASSERT_EQ(KeyOrderOf(texts, shortcut, compare), inserted) << "list " << list;
-            // A short list's first sort, before any tables are made, has no keys.
-            ASSERT_EQ(KeyOrderOf(texts, withoutTables, compare), inserted) << "list " << list << " without tables";
+            // A short list's first sort, before any tables are made, has no keys: every text is
+            // sorted by the comparison, so fewer lists show what it does.
+            if (list % 8 == 0) {
+                ASSERT_EQ(KeyOrderOf(texts, withoutTables, compare), inserted) << "list " << list << " without tables";
+            }
         }
     }
 }

@@ -15,7 +15,10 @@ QString EntryName(const std::string& entry)
 
 void Say(TWinControl& list, const QString& text)
 {
-    ShowAccessibleNotice(*list.Handle(), text);
+    // A list that has no window yet is one no screen reader has met: there is no one to tell,
+    // and no window is made only to tell it.
+    if (list.HandleAllocated())
+        ShowAccessibleNotice(*list.Handle(), text);
 }
 
 } // namespace

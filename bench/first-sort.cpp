@@ -1,9 +1,11 @@
-// The first sort after start-up, in a process of its own (started by bench_sort for first_sort):
-// "first-sort program" clicks "Sort Ascending" once on the program's window holding the phone
-// set, "first-sort reference" sorts the same texts once as the UTF-8 reference does (converted to
-// UTF-8, std::stable_sort with ucol_strcollUTF8) with a collator it opens for the same locale.
+// The first sort after start-up, in a process of its own (started by bench_sort for the
+// first_sort goals): "first-sort program [count]" clicks "Sort Ascending" once on the program's
+// window holding the phone set's first count texts (all of them without a count), "first-sort
+// reference [count]" sorts the same texts once as the UTF-8 reference does (copied into one
+// block, std::stable_sort with ucol_strcollUTF8) with a collator it opens for the same locale.
 // Each prints "sorted <nanoseconds>", timed from the call that starts the sort to the sorted
-// list: neither side has opened a collator or made a table before it.
+// list (for the program, the click's return): neither side has opened a collator or made a table
+// before it.
 
 #include "bench/support/PhoneTexts.h"
 #include "bench/support/ProgramWork.h"
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -55,11 +58,22 @@ Clock::duration SortByReference(const std::vector<std::string>& texts)
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    if (argc != 2 || (std::strcmp(argv[1], "program") != 0 && std::strcmp(argv[1], "reference") != 0)) {
-        std::fprintf(stderr, "usage: %s program|reference\n", argv[0]);
+    const bool known =
+        argc >= 2 && argc <= 3 && (std::strcmp(argv[1], "program") == 0 || std::strcmp(argv[1], "reference") == 0);
+    if (!known) {
+        std::fprintf(stderr, "usage: %s program|reference [count]\n", argv[0]);
         return 2;
     }
-    const std::vector<std::string> texts = PhoneListTexts();
+    std::vector<std::string> texts = PhoneListTexts();
+    if (argc == 3) {
+        char* end = nullptr;
+        const unsigned long count = std::strtoul(argv[2], &end, 10);
+        if (*argv[2] == '\0' || *end != '\0' || count == 0 || count > texts.size()) {
+            std::fprintf(stderr, "%s: the count is 1 to %zu\n", argv[0], texts.size());
+            return 2;
+        }
+        texts.resize(count);
+    }
     const Clock::duration took = std::strcmp(argv[1], "program") == 0 ? SortByProgram(texts) : SortByReference(texts);
     std::printf("sorted %lld\n",
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()));

@@ -14,13 +14,9 @@
 // the strings that the repetition before had permuted would read buffers that lie out of the
 // order they are read in, a slower and noisier reference.
 // The list box has no window here: showing the items is the repaint benchmark's part.
-//
-// first_sort is the first "Sort Ascending" in a new process, against the UTF-8 reference run
-// once in a new process, each with its collator opened and (the list box's) tables made in that
-// time (first-sort.cpp).
+// The first sort in a new process is bench_first_sorts' (first-sorts.cpp).
 
 #include "bench/support/BenchRatio.h"
-#include "bench/support/ChildProgram.h"
 #include "bench/support/ProgramWork.h"
 #include "bench/support/TUtf8Sort.h"
 #include "bench/support/TextSets.h"
@@ -39,7 +35,6 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -163,46 +158,6 @@ void StableSortSortKeys(benchmark::State& state, const std::vector<std::string>&
     }
 }
 
-// One run of the first-sort program a repetition, timed as it reports.
-void FirstSort(benchmark::State& state, const char* side)
-{
-    for (auto _ : state) {
-        double nanoseconds = -1;
-        try {
-            RunChildProgram({FIRST_SORT_PROGRAM, {side}, {}, {}}, [&](const std::string& line) {
-                if (line.rfind("sorted ", 0) == 0)
-                    nanoseconds = std::stod(line.substr(7));
-            });
-        } catch (const std::exception& error) {
-            state.SkipWithError(error.what());
-            break;
-        }
-        if (nanoseconds < 0) {
-            state.SkipWithError("the first-sort program reported no time");
-            break;
-        }
-        state.SetIterationTime(nanoseconds / 1e9);
-    }
-}
-
-void AddFirstSortGoal()
-{
-    const struct {
-        const char* Name;
-        const char* Side;
-    } sides[] = {{"BM_FirstSortProgram", "program"}, {"BM_FirstSortReference", "reference"}};
-    for (const auto& [name, side] : sides) {
-        benchmark::RegisterBenchmark(name, [side = side](benchmark::State& state) { FirstSort(state, side); })
-            ->UseManualTime()
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-    }
-    AddRatioGoal(
-        "first_sort",
-        RealTimeRatio("BM_FirstSortProgram/iterations:1/manual_time", "BM_FirstSortReference/iterations:1/manual_time"),
-        0.6);
-}
-
 // The sorts against their four references on a set, the goals' names ending in after.
 void AddReferenceGoals(const TextSet& set, double lstrcmpLimit, double sortKeysLimit, const std::string& after)
 {
@@ -286,7 +241,6 @@ const bool Registered = [] {
         AddTimeRatioGoalOnTextSet(set, "sort", "SortAscending", SortAscending, "StableSort", StableSort,
                                   repeatedLimits.at(set.Name), after);
     AddReferenceGoals(MixedNamesTextSet(), 0.5, 0.5, after);
-    AddFirstSortGoal();
     AddTimeRatioGoalOnTextSet(PhoneTextSet(), "sort_descending", "SortDescending", SortDescending,
                               "StableSortDescending", StableSortDescending, 1.3);
     return true;

@@ -34,6 +34,19 @@ std::vector<int> LstrcmpOrder(std::span<const std::string> items)
     // No comparison to make: the collator is not opened for it (opening it costs memory).
     if (count < 2)
         return std::vector<int>(count, 0);
+    const TPrimaryShortcut& shortcut = SystemShortcutFor(count);
+    if (!shortcut.HasPrimaryKeys()) {
+        // No text has a key (a short list before the tables are made): the order is lstrcmp's
+        // alone, the later first among equal texts.
+        std::vector<int> order(count);
+        for (std::size_t i = 0; i < count; ++i)
+            order[i] = static_cast<int>(i);
+        std::stable_sort(order.begin(), order.end(), [items](int a, int b) {
+            const int compared = lstrcmp(items[static_cast<std::size_t>(a)], items[static_cast<std::size_t>(b)]);
+            return compared < 0 || (compared == 0 && a > b);
+        });
+        return order;
+    }
     std::vector<const std::string*> texts(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (i + FetchAhead < count)
@@ -41,7 +54,7 @@ std::vector<int> LstrcmpOrder(std::span<const std::string> items)
         texts[i] = &items[i];
     }
     static const TextCompare byLstrcmp = [](const std::string& s1, const std::string& s2) { return lstrcmp(s1, s2); };
-    return KeyOrder(std::move(texts), SystemShortcut(), SystemCollator(), byLstrcmp);
+    return KeyOrder(std::move(texts), shortcut, SystemCollator(), byLstrcmp);
 }
 
 bool LstrcmpOrderUsesKeys()

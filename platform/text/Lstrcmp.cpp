@@ -8,6 +8,8 @@
 
 #include <unicode/utf8.h>
 
+#include <atomic>
+#include <bit>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,6 +35,14 @@ std::unique_ptr<UCollator, CollatorCloser> OpenCollator()
     return collator;
 }
 
+// How many calls of the collation cost about what the shortcut's tables do to make: at about
+// 0.1 microseconds a call of the collation against a tenth of it for the shortcut, about half
+// the tables' cost in the root collation (6 ms; up to three times that in other locales).
+constexpr unsigned CallsThatPayForTheShortcut = 1u << 15;
+
+// The calls of the collation made before the shortcut.
+std::atomic<unsigned> CollationCalls{0};
+
 bool IsWellFormed(std::string_view text)
 {
     const auto* const bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -56,10 +66,25 @@ const UCollator* OpenedSystemCollator()
     return collator.get();
 }
 
+std::atomic<const TPrimaryShortcut*> MadeSystemShortcut{nullptr};
+
 const TPrimaryShortcut& OpenedSystemShortcut()
 {
     static const TPrimaryShortcut shortcut(SystemCollator());
+    MadeSystemShortcut.store(&shortcut, std::memory_order_release);
     return shortcut;
+}
+
+int CollateUtf8BeforeShortcut(std::string_view s1, std::string_view s2, const char* zeroTerminated1,
+                              const char* zeroTerminated2)
+{
+    // Not a read-modify-write, which would cost each call more than the count is worth: calls
+    // on other threads at once may be counted as one.
+    const unsigned calls = CollationCalls.load(std::memory_order_relaxed) + 1;
+    CollationCalls.store(calls, std::memory_order_relaxed);
+    if (calls >= CallsThatPayForTheShortcut)
+        SystemShortcut();
+    return CollateUtf8(s1, s2, zeroTerminated1, zeroTerminated2);
 }
 
 // ICU finds the terminators faster than it walks given lengths. Texts that collate equal are
@@ -74,3 +99,15 @@ int CollateUtf8(std::string_view s1, std::string_view s2, const char* zeroTermin
 }
 
 } // namespace detail
+
+const TPrimaryShortcut& SystemShortcutFor(std::size_t texts)
+{
+    if (const TPrimaryShortcut* const made = detail::MadeSystemShortcut.load(std::memory_order_acquire))
+        return *made;
+    // About as many comparisons as a sort of the texts makes: texts times log2(texts).
+    const std::size_t comparisons = texts * static_cast<std::size_t>(std::bit_width(texts));
+    if (CollationCalls.load(std::memory_order_relaxed) + comparisons >= CallsThatPayForTheShortcut)
+        return SystemShortcut();
+    static const TPrimaryShortcut withoutTables;
+    return withoutTables;
+}

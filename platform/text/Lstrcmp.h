@@ -11,6 +11,8 @@
 
 #include <unicode/ucol.h>
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,8 +22,16 @@ namespace detail {
 const UCollator* OpenedSystemCollator();
 const TPrimaryShortcut& OpenedSystemShortcut();
 
+// The system shortcut once it is made, null before.
+extern std::atomic<const TPrimaryShortcut*> MadeSystemShortcut;
+
 // The collation of two zero-terminated texts in UTF-8, given both ways.
 int CollateUtf8(std::string_view s1, std::string_view s2, const char* zeroTerminated1, const char* zeroTerminated2);
+
+// The same before the shortcut is made, which it makes once the collation has been called so
+// often that its tables pay for themselves.
+int CollateUtf8BeforeShortcut(std::string_view s1, std::string_view s2, const char* zeroTerminated1,
+                              const char* zeroTerminated2);
 
 } // namespace detail
 
@@ -32,17 +42,27 @@ inline const UCollator* SystemCollator()
     return collator;
 }
 
-// The shortcut of that collator (TPrimaryShortcut.h), made on first use.
+// The shortcut of that collator (TPrimaryShortcut.h), made on first use. Its tables cost a few
+// milliseconds to make (more in some locales), what a few tens of thousands of calls of the
+// collation cost: lstrcmp itself makes them only once it has called the collation that often.
 inline const TPrimaryShortcut& SystemShortcut()
 {
     static const TPrimaryShortcut& shortcut = detail::OpenedSystemShortcut();
     return shortcut;
 }
 
+// The shortcut for a sort of that many texts by lstrcmp: SystemShortcut() where it is made or
+// where the sort's comparisons by the collation alone would cost about what its tables do, and
+// otherwise a shortcut without tables (its texts then have no keys), so that a short list pays
+// for no tables.
+const TPrimaryShortcut& SystemShortcutFor(std::size_t texts);
+
 inline int lstrcmp(std::string_view s1, std::string_view s2, const char* zeroTerminated1, const char* zeroTerminated2)
 {
-    if (const TPrimaryShortcut::TOrder order = SystemShortcut().Decide(s1, s2);
-        order != TPrimaryShortcut::TOrder::Undecided)
+    const TPrimaryShortcut* const shortcut = detail::MadeSystemShortcut.load(std::memory_order_acquire);
+    if (!shortcut)
+        return detail::CollateUtf8BeforeShortcut(s1, s2, zeroTerminated1, zeroTerminated2);
+    if (const TPrimaryShortcut::TOrder order = shortcut->Decide(s1, s2); order != TPrimaryShortcut::TOrder::Undecided)
         return static_cast<int>(order); // Less, Same and Greater are their signs
     return detail::CollateUtf8(s1, s2, zeroTerminated1, zeroTerminated2);
 }

@@ -45,6 +45,10 @@ public:
 
     explicit TPrimaryShortcut(const UCollator* collator);
 
+    // A shortcut without tables, which costs nothing to make: it decides only that the same
+    // bytes are the same text, leaving every other pair to the collation, and gives no keys.
+    TPrimaryShortcut() = default;
+
     // The order of two texts in UTF-8: Same only for the same bytes, Undecided where the texts
     // need the collation. Only characters of the code page are read off the tables; a character
     // beyond it, and any code page character beside one (a combining mark may join it in a

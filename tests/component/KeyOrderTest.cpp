@@ -150,7 +150,9 @@ const std::vector<std::string> Ends = {"",    "h",  "a", "z", "ß",   "å",     
 // collation, canonically equivalent texts in reverse of their order before, whether they have
 // keys or not. The locales whose shortcut is checked against the collation, and those of other
 // scripts, sort by keys; so does a good part of the pool there, which is full of the letters of
-// contractions and of characters beyond the code page.
+// contractions and of characters beyond the code page. So does a shortcut without tables, as a
+// short list's first sort has, which sorts every text by the comparison alone (on every eighth
+// list).
 TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
 {
     const std::vector<std::string> pool = Pool();
@@ -185,6 +187,7 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
         SCOPED_TRACE(locale);
         const PoolCollation collation(locale, pool);
         const TPrimaryShortcut shortcut(collation.Collator());
+        const TPrimaryShortcut withoutTables;
         const TextCompare compare = [&collation](const std::string& s1, const std::string& s2) {
             return collation.Compare(s1, s2);
         };
@@ -201,8 +204,14 @@ TEST(KeyOrder, GivesTheBinaryInsertionsOrderInEveryLocale)
             std::vector<std::string> texts(random() % 301);
             for (std::string& text : texts)
                 text = pool[random() % pool.size()];
-            ASSERT_EQ(KeyOrderOf(texts, shortcut, collation.Collator(), compare), InsertionOrder(texts, compare))
-                << "list " << list;
+            const std::vector<int> inserted = InsertionOrder(texts, compare);
+            ASSERT_EQ(KeyOrderOf(texts, shortcut, collation.Collator(), compare), inserted) << "list " << list;
+            // A short list's first sort, before any tables are made, has no keys: every text is
+            // sorted by the comparison, so fewer lists show what it does.
+            if (list % 8 == 0) {
+                ASSERT_EQ(KeyOrderOf(texts, withoutTables, collation.Collator(), compare), inserted)
+                    << "list " << list << " without tables";
+            }
         }
     }
 }
@@ -369,6 +378,25 @@ TEST(KeyOrder, GivesTheInsertionsOrderWhereTextsShareAStartOnlyInPart)
                 return starts[start] + ends[random() % ends.size()] + ends[random() % ends.size()];
             });
     }
+}
+
+// In a new process the empty event's order of short lists, which makes no tables, is the binary
+// insertion's by lstrcmp. (Each test runs in a process of its own.)
+TEST(KeyOrder, OrdersShortListsBeforeTheTablesAreMadeAsTheBinaryInsertion)
+{
+    // A sort of no texts makes no tables: it shows whether they are made.
+    if (SystemShortcutFor(0).HasPrimaryKeys())
+        GTEST_SKIP() << "the shortcut was made before this test";
+    const std::vector<std::string> pool = Pool();
+    const TextCompare byLstrcmp = [](const std::string& s1, const std::string& s2) { return lstrcmp(s1, s2); };
+    std::mt19937 random(2);
+    for (int list = 0; list < 20; ++list) {
+        std::vector<std::string> texts(random() % 61);
+        for (std::string& text : texts)
+            text = pool[random() % pool.size()];
+        ASSERT_EQ(LstrcmpOrder(texts), InsertionOrder(texts, byLstrcmp)) << "list " << list;
+    }
+    EXPECT_FALSE(SystemShortcutFor(0).HasPrimaryKeys());
 }
 
 // The list box without an event orders the benchmarks' four sets of texts, data values included,

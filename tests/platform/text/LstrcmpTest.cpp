@@ -112,3 +112,40 @@ TEST(Lstrcmp, OrdersTextsBeyondAsciiAsTheirCharactersCollate)
             ASSERT_EQ(Sign(lstrcmp(texts[i].c_str(), texts[j].c_str())), expected) << i << " vs " << j;
         }
 }
+
+// In a new process lstrcmp calls the collation alone until that has cost about what the
+// shortcut's tables do, and a sort of a short list gets a shortcut without tables meanwhile;
+// the order is the same before the tables and after. (Each test runs in a process of its own.)
+TEST(Lstrcmp, MakesItsTablesOnlyOnceTheyPay)
+{
+    // A sort of no texts makes no tables: it shows whether they are made.
+    if (SystemShortcutFor(0).HasPrimaryKeys())
+        GTEST_SKIP() << "the shortcut was made before this test";
+    const std::vector<std::string> texts = AccentedNames();
+    std::vector<int> before;
+    for (const std::string& s1 : texts)
+        for (const std::string& s2 : texts)
+            before.push_back(Sign(lstrcmp(s1, s2)));
+    ASSERT_LT(before.size(), 32768u);
+    EXPECT_FALSE(SystemShortcutFor(100).HasPrimaryKeys());
+    int calls = static_cast<int>(before.size());
+    while (!SystemShortcutFor(0).HasPrimaryKeys() && calls <= 32768) {
+        lstrcmp("Müller", "Muller");
+        ++calls;
+    }
+    EXPECT_EQ(calls, 32768);
+    std::vector<int> after;
+    for (const std::string& s1 : texts)
+        for (const std::string& s2 : texts)
+            after.push_back(Sign(lstrcmp(s1, s2)));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(&SystemShortcutFor(0), &SystemShortcut());
+}
+
+// A sort long enough that its comparisons by the collation alone would cost about what the
+// tables do makes them at once.
+TEST(Lstrcmp, MakesItsTablesForALongSort)
+{
+    EXPECT_TRUE(SystemShortcutFor(4000).HasPrimaryKeys());
+    EXPECT_EQ(&SystemShortcutFor(0), &SystemShortcut());
+}

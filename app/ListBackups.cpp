@@ -80,8 +80,7 @@ std::vector<std::string> ListBackupChain()
 
 void RemoveInterruptedBackups()
 {
-    for (const std::string& backup : ListBackupChain())
-        RemoveInterruptedSaves(backup, TSaveLinks::Replace);
+    RemoveInterruptedSaves(ListBackupChain(), TSaveLinks::Replace);
 }
 
 std::string PlaceNewestBackup(const std::string& temporaryName, const std::optional<std::string>& replacing)

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -220,15 +221,27 @@ void TSaveFileStream::Fail()
 
 void RemoveInterruptedSaves(const std::string& fileName, TSaveLinks links)
 {
-    const std::optional<QByteArray> target = SavedHostPath(fileName, links);
-    if (!target)
-        return;
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(QFile::decodeName("." + NameOf(*target) + NameMark)) +
-        QStringLiteral("[%1]{%2}").arg(QString::fromLatin1(RandomCharacters)).arg(RandomLength)));
-    const QDir folder(QFile::decodeName(FolderOf(*target)));
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (leftover.match(entry.fileName()).hasMatch())
-            QFile::remove(entry.filePath());
+    RemoveInterruptedSaves(std::vector{fileName}, links);
+}
+
+void RemoveInterruptedSaves(const std::vector<std::string>& fileNames, TSaveLinks links)
+{
+    // The names a save's new files take, folder by folder: one pattern and one look a folder.
+    std::map<QByteArray, QStringList> namesByFolder;
+    for (const std::string& fileName : fileNames) {
+        if (const std::optional<QByteArray> target = SavedHostPath(fileName, links))
+            namesByFolder[FolderOf(*target)].append(
+                QRegularExpression::escape(QFile::decodeName("." + NameOf(*target) + NameMark)));
+    }
+    for (const auto& [folderPath, names] : namesByFolder) {
+        const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+            QStringLiteral("(?:%1)[%2]{%3}")
+                .arg(names.join(QLatin1Char('|')), QString::fromLatin1(RandomCharacters))
+                .arg(RandomLength)));
+        const QDir folder(QFile::decodeName(folderPath));
+        for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+            if (leftover.match(entry.fileName()).hasMatch())
+                QFile::remove(entry.filePath());
+        }
     }
 }

@@ -49,6 +49,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What a save does with a symbolic link where the file is.
 enum class TSaveLinks {
@@ -119,3 +120,5 @@ std::optional<QByteArray> SavedHostPath(const std::string& fileName, TSaveLinks 
 // would choose, and nothing else. Call it only while no save of that file can be under way, in
 // this process or another; links as the saves had it.
 void RemoveInterruptedSaves(const std::string& fileName, TSaveLinks links = TSaveLinks::Follow);
+// The same for several files at once: each folder is looked through once.
+void RemoveInterruptedSaves(const std::vector<std::string>& fileNames, TSaveLinks links);

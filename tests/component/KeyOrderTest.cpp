@@ -4,6 +4,7 @@
 #include "bench/support/PhoneTexts.h"
 #include "component/TQuorvel.h"
 #include "platform/text/Lstrcmp.h"
+#include "tests/component/OrderAsLstrcmp.h"
 #include "tests/support/AccentedNames.h"
 #include "tests/support/BinaryInsertion.h"
 #include "tests/support/IcuCollators.h"
@@ -404,20 +405,11 @@ TEST(KeyOrder, OrdersShortListsBeforeTheTablesAreMadeAsTheBinaryInsertion)
 TEST(KeyOrder, EmptyEventOrdersTheBenchmarksSetsAsAHandlerCallingLstrcmp)
 {
     ASSERT_TRUE(LstrcmpOrderUsesKeys());
-    struct ByLstrcmp {
-        void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S1, S2); }
-    } byLstrcmp;
     for (const std::vector<std::string>& texts :
          {PhoneListTexts(), SharedPrefixTexts(), AccentedTexts(), MixedPrefixTexts()}) {
         Pairs items;
         for (const std::string& text : texts)
             items.emplace_back(text, static_cast<std::int32_t>(items.size()));
-        TQuorvel byEvent(nullptr);
-        TQuorvel withoutEvent(nullptr);
-        AddAll(byEvent.Items(), items);
-        AddAll(withoutEvent.Items(), items);
-        byEvent.SetOnCompare(TCompareItemsEvent::Bind<&ByLstrcmp::Compare>(&byLstrcmp));
-        withoutEvent.SetOnCompare({});
-        EXPECT_EQ(Contents(withoutEvent.Items()), Contents(byEvent.Items()));
+        ExpectEmptyEventOrdersAsLstrcmp(items);
     }
 }

@@ -2,6 +2,7 @@
 #include "component/TQuorvel.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/text/Lstrcmp.h"
+#include "tests/component/OrderAsLstrcmp.h"
 #include "tests/support/AccentedNames.h"
 #include "tests/support/BinaryInsertion.h"
 #include "tests/support/ExpectError.h"
@@ -405,9 +406,6 @@ TEST(TQuorvelSort, AHandlersResultKeepsItsSignWhenNarrowed)
 // values included, is the one a handler calling lstrcmp gives, on a second sort as well.
 TEST(TQuorvelSort, EmptyEventOrdersAsAHandlerCallingLstrcmp)
 {
-    struct ByLstrcmp {
-        void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S1, S2); }
-    } byLstrcmp;
     std::vector<std::string> names = AccentedNames();
     const std::vector<std::string> beyond = NamesBeyondTheCodePage();
     names.insert(names.end(), beyond.begin(), beyond.end());
@@ -420,16 +418,7 @@ TEST(TQuorvelSort, EmptyEventOrdersAsAHandlerCallingLstrcmp)
     for (int i = 0; i < 400; ++i)
         items.emplace_back(names[random() % names.size()], i);
 
-    TQuorvel byEvent(nullptr);
-    TQuorvel withoutEvent(nullptr);
-    AddAll(byEvent.Items(), items);
-    AddAll(withoutEvent.Items(), items);
-    for (int sort = 1; sort <= 2; ++sort) {
-        SCOPED_TRACE(sort);
-        byEvent.SetOnCompare(TCompareItemsEvent::Bind<&ByLstrcmp::Compare>(&byLstrcmp));
-        withoutEvent.SetOnCompare({});
-        EXPECT_EQ(Contents(withoutEvent.Items()), Contents(byEvent.Items()));
-    }
+    ExpectEmptyEventOrdersAsLstrcmp(items, 2);
 }
 
 // Texts that differ only in case and accents, repeated, some with bytes that are not UTF-8 (which
@@ -437,9 +426,6 @@ TEST(TQuorvelSort, EmptyEventOrdersAsAHandlerCallingLstrcmp)
 // are in the order a handler calling lstrcmp gives.
 TEST(TQuorvelSort, EmptyEventOrdersVariantsAndBytesBeyondUtf8AsLstrcmp)
 {
-    struct ByLstrcmp {
-        void Compare(TWinControl*, const std::string& S1, const std::string& S2, int& leg) { leg = lstrcmp(S1, S2); }
-    } byLstrcmp;
     const std::vector<std::string> names = {"Muller",    "muller",       "MULLER",    "Müller",
                                             "müller",    "Mu\u0308ller", "M\xFFller", "m\xFFller",
                                             "M\xFEller", "M\xC3ller",    "Mullér"};
@@ -447,13 +433,7 @@ TEST(TQuorvelSort, EmptyEventOrdersVariantsAndBytesBeyondUtf8AsLstrcmp)
     Pairs items;
     for (int i = 0; i < 300; ++i)
         items.emplace_back(names[random() % names.size()], i);
-    TQuorvel byEvent(nullptr);
-    TQuorvel withoutEvent(nullptr);
-    AddAll(byEvent.Items(), items);
-    AddAll(withoutEvent.Items(), items);
-    byEvent.SetOnCompare(TCompareItemsEvent::Bind<&ByLstrcmp::Compare>(&byLstrcmp));
-    withoutEvent.SetOnCompare({});
-    EXPECT_EQ(Contents(withoutEvent.Items()), Contents(byEvent.Items()));
+    ExpectEmptyEventOrdersAsLstrcmp(items);
 }
 
 TEST(TQuorvelSort, EmptyEventComparesByLocaleInTheOrderGiven)
